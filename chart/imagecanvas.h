@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "chart/canvas.h"
+
+namespace kelvo {
+
+/// The colours a canvas paints with.
+struct CanvasColours {
+    QColor background; ///< the window background, where nothing is drawn
+    QColor foreground; ///< the window text, for text
+};
+
+/// The background and text colours of the application's palette (needs a QGuiApplication).
+CanvasColours ApplicationCanvasColours();
+
+/// A Canvas on a QImage, painted with the serif face "Times New Roman" at 96 dots per inch.
+/// A line covers the pixels its path passes through with positive length: a vertical line at x
+/// from y1 to y2 sets column floor(x), rows floor(min) to ceil(max) − 1. Lines and text with
+/// a coordinate that is not finite are not drawn.
+class ImageCanvas final : public Canvas {
+public:
+    explicit ImageCanvas(const CanvasColours& colours);
+    ~ImageCanvas() override;
+    ImageCanvas(const ImageCanvas&) = delete;
+    ImageCanvas& operator=(const ImageCanvas&) = delete;
+
+    void Clear() override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetLeft(int left) override { left_ = left; }
+    void SetTop(int top) override { top_ = top; }
+    int Left() const override { return left_; }
+    int Top() const override { return top_; }
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+
+    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
+    void SetFontSize(float points) override;
+    void SetTextPosition(float x, float y) override;
+    void DrawText(std::string_view text) override;
+
+    const QImage& Bitmap() override;
+
+private:
+    QPainter& Painter();
+    void EndPainting();
+    void FillRun(int x, int y, int width, int height, const QColor& colour);
+
+    CanvasColours colours_;
+    QImage image_;
+    QPainter painter_;
+    QFont font_;
+    float fontSize_ = 0.0F;
+    bool fontChanged_ = true;
+    double ascent_ = 0.0;
+    double minLeftBearing_ = 0.0;
+    float textX_ = 0.0F;
+    float textY_ = 0.0F;
+    int left_ = 0;
+    int top_ = 0;
+};
+
+} // namespace kelvo

@@ -1,0 +1,139 @@
+#include "chart/rendering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "chart/canvasbounds.h"
+#include "chart/settings.h"
+#include "model/asciitext.h"
+#include "model/leadingnumber.h"
+#include "model/parametertables.h"
+#include "model/rounding.h"
+#include "model/scanlines.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr Colour kScaleColour = 0x00000000;
+constexpr float kTickLength = 10.0F;
+
+// A double rounded half to even and held to 64 bits, for sizes that are clamped afterwards.
+std::int64_t RoundToInt64(double value) {
+    constexpr double kLimit = 9.0e18;
+    return static_cast<std::int64_t>(RoundHalfEven(std::clamp(value, -kLimit, kLimit)));
+}
+
+std::int32_t LongestLine(std::string_view list) {
+    std::size_t longest = 0;
+    ScanLines(list, LineFilter::Letter,
+              [&](std::string_view line) { longest = std::max(longest, line.size()); });
+    return static_cast<std::int32_t>(
+        std::min<std::size_t>(longest, std::numeric_limits<std::int32_t>::max()));
+}
+
+void DrawTick(Canvas& canvas, std::int32_t c, std::int64_t t) {
+    const auto x = static_cast<float>(c);
+    canvas.DrawLine(x, 0.0F, x, kTickLength, kScaleColour);
+    canvas.SetTextPosition(x + 1.0F, 0.0F);
+    canvas.DrawText(" " + std::to_string(t) + " ");
+}
+
+} // namespace
+
+CanvasSize ChartCanvasSize(const PeakStyle& style, double f, std::int32_t L) {
+    const double labels = (f + 2.0) * L + style.xOffset;
+    const double width =
+        style.logAxis
+            ? labels + SaturatingMultiply(15, style.hScale) * std::log(static_cast<double>(L))
+            : labels + SaturatingMultiply(SaturatingMultiply(3, style.hScale), L);
+    const std::int32_t height = ClampToInt32(
+        static_cast<std::int64_t>(SaturatingMultiply(SaturatingMultiply(2, style.vScale), L)) +
+        5);
+    return ClampCanvasSize(RoundToInt64(width), height);
+}
+
+void RedrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
+    if (ws.T_rt.empty() || ws.T_can.empty()) {
+        return;
+    }
+    ws.T_rt = UpperCaseAscii(ws.T_rt);
+    ws.T_can = UpperCaseAscii(ws.T_can);
+    ParseRetentionText(ws.T_rt, ws.tables);
+    DrawChart(ws, canvas, view);
+}
+
+void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
+    std::int32_t L = LongestLine(ws.T_can);
+    ReadScales(ws);
+    L = std::max(L, 1);
+    const double f = ReadFontSize(ws);
+
+    PeakStyle style;
+    style.colour = LineColour(ws);
+    style.fontSize = ToSingle(LeadingNumber(ws.T_font));
+    style.hScale = ws.hScale;
+    style.vScale = ws.vScale;
+    style.xOffset = ws.xOffset;
+    style.logAxis = IsLogAxis(ws);
+
+    const CanvasSize size = ChartCanvasSize(style, f, L);
+    canvas.Clear();
+    canvas.SetBounds(0, 0, size.width, size.height);
+
+    ScanLines(ws.T_can, LineFilter::Letter, [&](std::string_view peptide) {
+        DrawPeak(canvas, style, SumRetention(ws.tables, peptide), SumVertical(ws.tables, peptide),
+                 peptide);
+    });
+    DrawScale(canvas, style);
+    UpdateScrollBars(view, canvas);
+}
+
+void DrawPeak(Canvas& canvas, const PeakStyle& style, float r, float v, std::string_view label) {
+    const auto B = static_cast<float>(canvas.Height());
+    canvas.SetFontSize(style.fontSize);
+    float x = 0.0F;
+    if (!style.logAxis) {
+        x = r * static_cast<float>(style.hScale) + static_cast<float>(style.xOffset);
+    } else if (r > 0.0F) {
+        const float ln = ToSingle(std::log(static_cast<double>(r)));
+        x = static_cast<float>(SaturatingMultiply(10, style.hScale)) * ln +
+            static_cast<float>(style.xOffset);
+    } else {
+        // A total of 0 has its place at the margin; a negative total, having no logarithm, too.
+        x = static_cast<float>(style.xOffset);
+    }
+    const float y = v * static_cast<float>(style.vScale);
+    canvas.DrawLine(x, B, x, B - y, style.colour);
+    canvas.SetTextPosition(x + 1.0F, B - y);
+    canvas.DrawText(label);
+}
+
+void DrawScale(Canvas& canvas, const PeakStyle& style) {
+    constexpr std::int64_t kLargestTick = std::numeric_limits<std::int32_t>::max();
+    if (!style.logAxis) {
+        for (std::int64_t t = 10; t <= kLargestTick; t += 10) {
+            const std::int32_t c = ClampToInt32(style.hScale * t + style.xOffset);
+            DrawTick(canvas, c, t);
+            if (canvas.Width() < c) {
+                break;
+            }
+        }
+        return;
+    }
+    const double perLn = SaturatingMultiply(10, style.hScale);
+    for (const std::int64_t first : {10, 20, 50}) {
+        for (std::int64_t t = first; t <= kLargestTick; t *= 10) {
+            const std::int32_t c = ClampToInt32(
+                RoundToInt64(perLn * std::log(static_cast<double>(t)) + style.xOffset));
+            DrawTick(canvas, c, t);
+            if (canvas.Width() < c) {
+                break;
+            }
+        }
+    }
+}
+
+} // namespace kelvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+#include "chart/canvas.h"
+#include "chart/canvasbounds.h"
+#include "chart/scrollbars.h"
+#include "model/workspace.h"
+
+namespace kelvo {
+
+/// Everything a peak needs besides its totals and label, read once per drawing.
+struct PeakStyle {
+    Colour colour = 0;
+    float fontSize = 8.0F;
+    std::int32_t hScale = 5;
+    std::int32_t vScale = 5;
+    std::int32_t xOffset = 5;
+    bool logAxis = false;
+};
+
+/// The "draw chart" action: nothing when T_rt or T_can is empty; otherwise upper-cases both,
+/// parses T_rt into the retention and vertical tables and runs DrawChart.
+void RedrawChart(Workspace& ws, Canvas& canvas, ChartView& view);
+
+/// Sizes and clears the canvas for the longest peptide of T_can, draws one peak per line of
+/// T_can and the scale, then fits the scroll bars.
+void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view);
+
+/// Draws the peak of retention total r and vertical total v: a line up from the bottom edge and
+/// the label one pixel right of its top.
+void DrawPeak(Canvas& canvas, const PeakStyle& style, float r, float v, std::string_view label);
+
+/// Draws the ticks and their numbers along the top edge.
+void DrawScale(Canvas& canvas, const PeakStyle& style);
+
+/// The canvas size for a longest peptide of L letters (at least 1) at font size f.
+CanvasSize ChartCanvasSize(const PeakStyle& style, double f, std::int32_t L);
+
+} // namespace kelvo

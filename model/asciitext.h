@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+/// Line break inside every text the program keeps or builds.
+inline constexpr std::string_view kLineBreak = "\r\n";
+
+/// True for the capitals "A" to "Z" (codes 65 to 90); no byte outside ASCII is one.
+constexpr bool IsCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+/// The text with a to z turned into A to Z; every other byte, UTF-8 included, is kept as it is.
+std::string UpperCaseAscii(std::string_view text);
+
+} // namespace kelvo

@@ -1,0 +1,74 @@
+#include "model/parametertables.h"
+
+#include "model/leadingnumber.h"
+#include "model/residues.h"
+#include "model/rounding.h"
+#include "model/scanlines.h"
+
+namespace kelvo {
+
+namespace {
+
+struct ParameterLine {
+    std::int32_t slot;
+    double first;
+    double second;
+};
+
+// Splits a filtered line "letters:first:second"; a line without ":" holds no parameters.
+template <class Store>
+void ForEachParameterLine(std::string_view text, Store&& store) {
+    ScanLines(text, LineFilter::Parameter, [&](std::string_view line) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            return;
+        }
+        std::string_view rest = line.substr(colon + 1);
+        const double first = LeadingNumber(rest);
+        if (const std::size_t second = rest.find(':'); second != std::string_view::npos) {
+            rest = rest.substr(second + 1);
+        }
+        store(ParameterLine{ResidueIndex(line.substr(0, colon)), first, LeadingNumber(rest)});
+    });
+}
+
+template <class Table>
+float Sum(const Table& table, std::string_view peptide) {
+    float sum = 0.0F;
+    for (char c : peptide) {
+        sum = SaturatingAdd(sum, table[static_cast<std::size_t>(ResidueSlot(c))]);
+    }
+    return sum;
+}
+
+} // namespace
+
+void ParseRetentionText(std::string_view text, ParameterTables& tables) {
+    tables.retention.fill(0.0F);
+    tables.vertical.fill(0.0F);
+    ForEachParameterLine(text, [&](const ParameterLine& line) {
+        const auto slot = static_cast<std::size_t>(line.slot);
+        tables.retention[slot] = ToSingle(line.first);
+        tables.vertical[slot] = ToSingle(line.second);
+    });
+}
+
+void ParseRestrictionText(std::string_view text, ParameterTables& tables) {
+    tables.nTermCut.fill(0);
+    tables.cTermCut.fill(0);
+    ForEachParameterLine(text, [&](const ParameterLine& line) {
+        const auto slot = static_cast<std::size_t>(line.slot);
+        tables.nTermCut[slot] = RoundToInt32(line.first);
+        tables.cTermCut[slot] = RoundToInt32(line.second);
+    });
+}
+
+float SumRetention(const ParameterTables& tables, std::string_view peptide) {
+    return Sum(tables.retention, peptide);
+}
+
+float SumVertical(const ParameterTables& tables, std::string_view peptide) {
+    return Sum(tables.vertical, peptide);
+}
+
+} // namespace kelvo

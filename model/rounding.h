@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kelvo {
+
+/// Nearest integer to value, a value exactly halfway going to the even neighbour (2.5 gives 2).
+double RoundHalfEven(double value);
+
+/// RoundHalfEven of value, clamped to the signed 32-bit range; NaN gives 0.
+std::int32_t RoundToInt32(double value);
+
+/// value clamped to the signed 32-bit range.
+std::int32_t ClampToInt32(std::int64_t value);
+
+/// a × b clamped to the signed 32-bit range, without overflow on the way.
+std::int32_t SaturatingMultiply(std::int32_t a, std::int32_t b);
+
+/// value as the nearest single-precision number; beyond the float range, the largest finite
+/// float of its sign, so no infinity is ever produced.
+float ToSingle(double value);
+
+/// a + b rounded to single precision and held to the finite float range.
+float SaturatingAdd(float a, float b);
+
+} // namespace kelvo
