@@ -13,8 +13,14 @@ namespace {
 // remaining digits only matter as "some non-zero digit follows", which one extra 1 stands for.
 constexpr std::size_t kKeptDigits = 800;
 
-// Decimal exponents beyond these certainly overflow or underflow a double, whatever the digits.
-constexpr std::int64_t kExponentLimit = 100000;
+// A typed exponent is read no further than this; it keeps the sums below from overflowing and
+// is far beyond any double.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+
+// The value 0.d1d2... × 10^e of a non-zero digit d1 lies in [10^(e-1), 10^e): beyond these
+// bounds of e it certainly overflows or underflows a double.
+constexpr std::int64_t kOverflowExponent = 310;
+constexpr std::int64_t kUnderflowExponent = -330;
 
 bool IsIgnored(char c) {
     return c == ' ' || c == '\t' || c == '\n';
@@ -74,7 +80,7 @@ double LeadingNumber(std::string_view text) {
                 } else if (c != '0') {
                     sticky = true;
                 }
-                if (!seenPoint && exponent10 < kExponentLimit) {
+                if (!seenPoint) {
                     ++exponent10;
                 }
             }
@@ -101,7 +107,7 @@ double LeadingNumber(std::string_view text) {
         if (IsDigit(reader.Peek())) {
             std::int64_t exponent = 0;
             while (IsDigit(reader.Peek())) {
-                if (exponent < kExponentLimit) {
+                if (exponent < kExponentCap) {
                     exponent = exponent * 10 + (reader.Peek() - '0');
                 }
                 reader.Next();
@@ -114,9 +120,9 @@ double LeadingNumber(std::string_view text) {
 
     double magnitude = 0.0;
     if (!significant.empty()) {
-        if (exponent10 > kExponentLimit) {
+        if (exponent10 > kOverflowExponent) {
             magnitude = std::numeric_limits<double>::max();
-        } else if (exponent10 >= -kExponentLimit) {
+        } else if (exponent10 >= kUnderflowExponent) {
             if (sticky) {
                 significant.push_back('1');
             }
