@@ -1,19 +1,18 @@
 // Prints how fast digestion, the line walker and the chart run on large inputs.
 // Run:  build/default/bench/kelvo_bench   (QT_QPA_PLATFORM=offscreen without a display)
-#include <QGuiApplication>
-#include <sys/resource.h>
-
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <string>
-
 #include "chart/imagecanvas.h"
 #include "chart/rendering.h"
 #include "model/digestion.h"
 #include "model/scanlines.h"
 #include "model/workspace.h"
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -90,9 +89,8 @@ void BenchDrawChart(const char* name, const std::string& peptides) {
     }
     const double seconds = BestSeconds(
         5, [&] { kelvo::RedrawChart(ws, canvas, view); }, [&] { ws.T_can = peptides; });
-    std::printf("draw chart    %-22s %7zu peaks  %8.1f ms  canvas %dx%d  peak RSS %ld MB\n",
-                name, lines, seconds * 1e3, canvas.Width(), canvas.Height(),
-                PeakResidentMegabytes());
+    std::printf("draw chart    %-22s %7zu peaks  %8.1f ms  canvas %dx%d  peak RSS %ld MB\n", name,
+                lines, seconds * 1e3, canvas.Width(), canvas.Height(), PeakResidentMegabytes());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/workspace.h"
+
 #include <QImage>
 #include <string_view>
-
-#include "model/workspace.h"
 
 namespace kelvo {
 
@@ -11,7 +11,7 @@ namespace kelvo {
 /// Coordinates are pixels from the top-left corner, x to the right and y downward; pixel (i, j)
 /// covers the square from (i, j) to (i + 1, j + 1).
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     /// Every pixel takes the background colour.

@@ -1,5 +1,7 @@
 #include "chart/imagecanvas.h"
 
+#include "chart/canvasbounds.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
@@ -7,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include "chart/canvasbounds.h"
 
 namespace kelvo {
 
@@ -150,8 +150,8 @@ void ImageCanvas::DrawLine(float x1, float y1, float x2, float y2, Colour colour
     };
     for (int m = firstPixel; m <= lastPixel; ++m) {
         const double centre = std::clamp(m + 0.5, a1, a2);
-        const auto minor = static_cast<int>(std::clamp(std::floor(b1 + (centre - a1) * slope),
-                                                       -1.0, static_cast<double>(minorSize)));
+        const auto minor = static_cast<int>(std::clamp(std::floor(b1 + (centre - a1) * slope), -1.0,
+                                                       static_cast<double>(minorSize)));
         if (runLength > 0 && minor == runMinor) {
             ++runLength;
             continue;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "chart/canvas.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-
-#include "chart/canvas.h"
 
 namespace kelvo {
 
@@ -23,7 +23,7 @@ CanvasColours ApplicationCanvasColours();
 /// from y1 to y2 sets column floor(x), rows floor(min) to ceil(max) − 1. Lines and text with
 /// a coordinate that is not finite are not drawn.
 class ImageCanvas final : public Canvas {
-public:
+  public:
     explicit ImageCanvas(const CanvasColours& colours);
     ~ImageCanvas() override;
     ImageCanvas(const ImageCanvas&) = delete;
@@ -45,7 +45,7 @@ public:
 
     const QImage& Bitmap() override;
 
-private:
+  private:
     QPainter& Painter();
     void EndPainting();
     void FillRun(int x, int y, int width, int height, const QColor& colour);

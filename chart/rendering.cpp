@@ -1,10 +1,5 @@
 #include "chart/rendering.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <string>
-
 #include "chart/canvasbounds.h"
 #include "chart/settings.h"
 #include "model/asciitext.h"
@@ -12,6 +7,11 @@
 #include "model/parametertables.h"
 #include "model/rounding.h"
 #include "model/scanlines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 namespace kelvo {
 
@@ -50,8 +50,7 @@ CanvasSize ChartCanvasSize(const PeakStyle& style, double f, std::int32_t L) {
             ? labels + SaturatingMultiply(15, style.hScale) * std::log(static_cast<double>(L))
             : labels + SaturatingMultiply(SaturatingMultiply(3, style.hScale), L);
     const std::int32_t height = ClampToInt32(
-        static_cast<std::int64_t>(SaturatingMultiply(SaturatingMultiply(2, style.vScale), L)) +
-        5);
+        static_cast<std::int64_t>(SaturatingMultiply(SaturatingMultiply(2, style.vScale), L)) + 5);
     return ClampCanvasSize(RoundToInt64(width), height);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string_view>
-
 #include "chart/canvas.h"
 #include "chart/canvasbounds.h"
 #include "chart/scrollbars.h"
 #include "model/workspace.h"
+
+#include <string_view>
 
 namespace kelvo {
 

@@ -1,8 +1,8 @@
 #include "chart/scrollbars.h"
 
-#include <algorithm>
-
 #include "model/rounding.h"
+
+#include <algorithm>
 
 namespace kelvo {
 
@@ -11,7 +11,8 @@ namespace {
 constexpr int kMaxScrollValue = 32767;
 
 std::int16_t ToInt16(double value) {
-    return static_cast<std::int16_t>(std::clamp(RoundHalfEven(value), 0.0, double{kMaxScrollValue}));
+    return static_cast<std::int16_t>(
+        std::clamp(RoundHalfEven(value), 0.0, double{kMaxScrollValue}));
 }
 
 // A step that is a fraction of the maximum, or the maximum itself when that is smaller than

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "chart/canvas.h"
+
+#include <cstdint>
 
 namespace kelvo {
 

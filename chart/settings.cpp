@@ -1,9 +1,9 @@
 #include "chart/settings.h"
 
-#include <string>
-
 #include "model/leadingnumber.h"
 #include "model/rounding.h"
+
+#include <string>
 
 namespace kelvo {
 

@@ -1,12 +1,12 @@
 #include "chart/zoom.h"
 
-#include <limits>
-#include <string>
-
 #include "chart/rendering.h"
 #include "chart/settings.h"
 #include "model/leadingnumber.h"
 #include "model/rounding.h"
+
+#include <limits>
+#include <string>
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
 #include "model/digestion.h"
 
+#include "model/residues.h"
+
 #include <array>
 #include <cstdint>
-
-#include "model/residues.h"
 
 namespace kelvo {
 
@@ -24,7 +24,8 @@ std::array<bool, 256> SiteLetters(const ParameterTables& tables) {
     std::array<bool, 256> sites{};
     for (int c = 'A'; c <= 'Z'; ++c) {
         const auto slot = static_cast<std::size_t>(ResidueSlot(static_cast<char>(c)));
-        sites[static_cast<std::size_t>(c)] = tables.nTermCut[slot] != 0 || tables.cTermCut[slot] != 0;
+        sites[static_cast<std::size_t>(c)] =
+            tables.nTermCut[slot] != 0 || tables.cTermCut[slot] != 0;
     }
     return sites;
 }

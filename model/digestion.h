@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/workspace.h"
+
 #include <string>
 #include <string_view>
-
-#include "model/workspace.h"
 
 namespace kelvo {
 

@@ -32,7 +32,7 @@ bool IsDigit(char c) {
 
 // Reads the characters of text one at a time, stepping over the ignored ones.
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     char Peek() {
@@ -45,7 +45,7 @@ public:
     std::size_t Position() const { return pos_; }
     void Rewind(std::size_t pos) { pos_ = pos; }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

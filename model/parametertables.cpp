@@ -16,8 +16,7 @@ struct ParameterLine {
 };
 
 // Splits a filtered line "letters:first:second"; a line without ":" holds no parameters.
-template <class Store>
-void ForEachParameterLine(std::string_view text, Store&& store) {
+template <class Store> void ForEachParameterLine(std::string_view text, Store&& store) {
     ScanLines(text, LineFilter::Parameter, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) {
@@ -32,8 +31,7 @@ void ForEachParameterLine(std::string_view text, Store&& store) {
     });
 }
 
-template <class Table>
-float Sum(const Table& table, std::string_view peptide) {
+template <class Table> float Sum(const Table& table, std::string_view peptide) {
     float sum = 0.0F;
     for (char c : peptide) {
         sum = SaturatingAdd(sum, table[static_cast<std::size_t>(ResidueSlot(c))]);

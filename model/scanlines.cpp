@@ -4,8 +4,7 @@ namespace kelvo {
 
 namespace {
 
-template <LineFilter filter>
-std::size_t CopyPassing(std::string_view text, char* out) {
+template <LineFilter filter> std::size_t CopyPassing(std::string_view text, char* out) {
     std::size_t length = 0;
     for (char c : text) {
         // Branch-free: a dropped character is overwritten by the next one.

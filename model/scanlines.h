@@ -27,17 +27,15 @@ std::string_view FilterInto(std::string_view text, LineFilter filter, std::strin
 /// text; the one character after a CR is skipped whatever it is; the first line is always
 /// visited (an empty text gives one empty line), and after a line break a remainder of fewer
 /// than two characters ends the walk without a visit. The view is valid only during the call.
-template <class Visitor>
-void ScanLines(std::string_view text, LineFilter filter, Visitor&& visit) {
+template <class Visitor> void ScanLines(std::string_view text, LineFilter filter, Visitor&& visit) {
     std::string buffer;
     std::string_view remainder = text;
     for (;;) {
-        const void* found = remainder.empty()
-                                ? nullptr
-                                : std::memchr(remainder.data(), '\r', remainder.size());
-        const std::size_t end = found ? static_cast<std::size_t>(
-                                            static_cast<const char*>(found) - remainder.data())
-                                      : remainder.size();
+        const void* found =
+            remainder.empty() ? nullptr : std::memchr(remainder.data(), '\r', remainder.size());
+        const std::size_t end =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - remainder.data())
+                  : remainder.size();
         visit(FilterInto(remainder.substr(0, end), filter, buffer));
         // The walk ends when the line reached the last character, or at a CR that is the last.
         if (end + 1 >= remainder.size()) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/parametertables.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "model/parametertables.h"
 
 namespace kelvo {
 
@@ -21,14 +21,14 @@ inline constexpr std::string_view kLogAxis = "log";
 /// The whole working state behind the main window; each member mirrors the control of its name.
 /// Texts break lines with CR LF.
 struct Workspace {
-    std::string T_rt;       ///< retention parameter lines, "A:2.21:1.00"
-    std::string T_rs;       ///< restriction site lines, "K:0:1"
-    std::string T_seq;      ///< the protein sequence
-    std::string T_can;      ///< the peptide list, one peptide a line
-    std::string Th;         ///< horizontal scale as typed
-    std::string Tv;         ///< vertical scale as typed
-    std::string T_font;     ///< label font size as typed, in points
-    std::string L_seq_info; ///< length and path of the last imported sequence
+    std::string T_rt;                 ///< retention parameter lines, "A:2.21:1.00"
+    std::string T_rs;                 ///< restriction site lines, "K:0:1"
+    std::string T_seq;                ///< the protein sequence
+    std::string T_can;                ///< the peptide list, one peptide a line
+    std::string Th;                   ///< horizontal scale as typed
+    std::string Tv;                   ///< vertical scale as typed
+    std::string T_font;               ///< label font size as typed, in points
+    std::string L_seq_info;           ///< length and path of the last imported sequence
     std::string L_h_log{kLinearAxis}; ///< axis mode, "linear" or "log"
     int Option_colour = 0;            ///< index into palette of the peak line colour
     std::array<Colour, kPaletteSize> palette{};
