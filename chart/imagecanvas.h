@@ -19,9 +19,11 @@ struct CanvasColours {
 CanvasColours ApplicationCanvasColours();
 
 /// A Canvas on a QImage, painted with the serif face "Times New Roman" at 96 dots per inch.
-/// A line covers the pixels its path passes through with positive length: a vertical line at x
-/// from y1 to y2 sets column floor(x), rows floor(min) to ceil(max) − 1. Lines and text with
-/// a coordinate that is not finite are not drawn.
+/// A line sets, along its longer axis, every pixel its path passes through with positive length,
+/// and across it the pixel under the path at the middle of that step: a vertical line at x from
+/// y1 to y2 sets column floor(x), rows floor(min) to ceil(max) − 1. Text has its top-left
+/// corner at (floor(x), floor(y)). Lines and text with a coordinate that is not finite are not
+/// drawn.
 class ImageCanvas final : public Canvas {
   public:
     explicit ImageCanvas(const CanvasColours& colours);
