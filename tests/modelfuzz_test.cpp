@@ -3,6 +3,7 @@
 #include "model/parametertables.h"
 #include "model/scanlines.h"
 #include "model/workspace.h"
+#include "tests/tablefixtures.h"
 
 #include <cmath>
 #include <cstddef>
@@ -245,15 +246,6 @@ class TextMaker {
   private:
     std::mt19937 rng_;
 };
-
-ParameterTables MarkedTables() {
-    ParameterTables tables;
-    tables.retention.fill(-7.0F);
-    tables.vertical.fill(-8.0F);
-    tables.nTermCut.fill(-9);
-    tables.cTermCut.fill(-10);
-    return tables;
-}
 
 Lines SplitAtLineBreaks(const std::string& text) {
     Lines lines;

@@ -1,5 +1,6 @@
 #include "model/parametertables.h"
 #include "model/workspace.h"
+#include "tests/tablefixtures.h"
 
 #include <cmath>
 #include <cstddef>
@@ -40,16 +41,6 @@ constexpr std::string_view kTypedRetentionText = "A:2.21:1.00\r\nC:2.62:1.11\r\n
                                                  "S:-0.51:1.55\r\nT:0.32:1.66\r\nV:5.71:1.77\r\n"
                                                  "W:9.51:1.88\r\nY:4.60:1.99";
 
-// Tables whose every slot holds a value no parse would store, to see what a parse touches.
-ParameterTables MarkedTables() {
-    ParameterTables tables;
-    tables.retention.fill(-7.0F);
-    tables.vertical.fill(-8.0F);
-    tables.nTermCut.fill(-9);
-    tables.cTermCut.fill(-10);
-    return tables;
-}
-
 ParameterTables Retention(std::string_view text) {
     ParameterTables tables;
     ParseRetentionText(text, tables);
@@ -63,14 +54,7 @@ ParameterTables Restriction(std::string_view text) {
 }
 
 TEST(ParameterTables, StartAllZero) {
-    const ParameterTables tables;
-    for (std::size_t slot = 0; slot < kTableSlots; ++slot) {
-        SCOPED_TRACE(slot);
-        EXPECT_EQ(tables.retention[slot], 0.0F);
-        EXPECT_EQ(tables.vertical[slot], 0.0F);
-        EXPECT_EQ(tables.cTermCut[slot], 0);
-        EXPECT_EQ(tables.nTermCut[slot], 0);
-    }
+    ExpectAllTablesZero(ParameterTables{});
 }
 
 TEST(ParameterTables, DefaultRetentionTextFillsTheTwentySlots) {

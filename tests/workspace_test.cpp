@@ -1,5 +1,6 @@
 #include "model/digestion.h"
 #include "model/workspace.h"
+#include "tests/tablefixtures.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@ constexpr std::string_view kTypedRetentionText = "A:2.21:1.00\r\nC:2.62:1.11\r\n
                                                  "P:2.21:1.22\r\nQ:0.02:1.33\r\nR:0.92:1.44\r\n"
                                                  "S:-0.51:1.55\r\nT:0.32:1.66\r\nV:5.71:1.77\r\n"
                                                  "W:9.51:1.88\r\nY:4.60:1.99";
-
-void ExpectAllTablesZero(const ParameterTables& tables) {
-    for (std::size_t slot = 0; slot < kTableSlots; ++slot) {
-        SCOPED_TRACE(slot);
-        EXPECT_EQ(tables.retention[slot], 0.0F);
-        EXPECT_EQ(tables.vertical[slot], 0.0F);
-        EXPECT_EQ(tables.cTermCut[slot], 0);
-        EXPECT_EQ(tables.nTermCut[slot], 0);
-    }
-}
 
 TEST(Workspace, NewWorkspaceHasLinearAxisAndZeroTables) {
     const Workspace ws;
