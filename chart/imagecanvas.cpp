@@ -173,6 +173,10 @@ void ImageCanvas::SetFontSize(float points) {
     const QFontMetricsF metrics(font_, &image_);
     ascent_ = metrics.ascent();
     minLeftBearing_ = metrics.minLeftBearing();
+    narrowestAdvance_ = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (char c = '!'; c <= '~'; ++c) {
+        narrowestAdvance_ = std::min(narrowestAdvance_, metrics.horizontalAdvance(QLatin1Char(c)));
+    }
     fontChanged_ = true;
 }
 
@@ -191,6 +195,7 @@ void ImageCanvas::DrawText(std::string_view text) {
     if (x + std::min(minLeftBearing_, 0.0) >= Width() || y >= Height()) {
         return;
     }
+    text = VisiblePart(text, Width() - x);
     QPainter& painter = Painter();
     if (fontChanged_) {
         painter.setFont(font_);
@@ -198,6 +203,23 @@ void ImageCanvas::DrawText(std::string_view text) {
     }
     painter.drawText(QPointF(x, y + ascent_),
                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string_view ImageCanvas::VisiblePart(std::string_view text, double room) const {
+    // Printable ASCII characters each advance at least narrowestAdvance_; half of it leaves room
+    // for kerning. Characters that begin beyond the right edge cannot show, and laying out a
+    // label of millions of them would cost seconds and hundreds of megabytes.
+    if (narrowestAdvance_ <= 0.0) {
+        return text;
+    }
+    const double shown = std::ceil(room / (0.5 * narrowestAdvance_)) + 2.0;
+    if (shown >= static_cast<double>(text.size())) {
+        return text;
+    }
+    const std::string_view prefix = text.substr(0, static_cast<std::size_t>(shown));
+    const bool printable =
+        std::all_of(prefix.begin(), prefix.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    return printable ? prefix : text;
 }
 
 const QImage& ImageCanvas::Bitmap() {

@@ -358,5 +358,23 @@ TEST_F(ImageCanvasTextTest, TextAtTheRightEdgeIsClipped) {
     EXPECT_EQ(canvas.Height(), 60);
 }
 
+TEST_F(ImageCanvasTextTest, VeryLongTextShowsAsItsBeginning) {
+    // Sixty capitals, kerning pairs among them, reach well past the right edge of 300 px at
+    // 8 pt; whatever follows them cannot change a pixel, however long it is.
+    const std::string beginning = "AVAWATYAVOLTAKEYNTVRAHHGASKPVWAYTLAVFWMKEQDRIPSCNAYAVAWTYLK";
+    auto draw = [](std::string_view text) {
+        ImageCanvas canvas(kBlackOnWhite);
+        canvas.SetBounds(0, 0, 300, 40);
+        canvas.SetFontSize(8.0F);
+        canvas.SetTextPosition(3.0F, 10.0F);
+        canvas.DrawText(text);
+        return canvas.Bitmap().copy();
+    };
+    const QImage expected = draw(beginning);
+    ASSERT_GT(FindInk(expected).right, 295);
+    EXPECT_EQ(draw(beginning + std::string(200'000, 'W')), expected);
+    EXPECT_EQ(draw(beginning + std::string(200'000, 'A') + "\xC3\xA9"), expected);
+}
+
 } // namespace
 } // namespace kelvo
