@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace kelvo {
@@ -72,6 +73,7 @@ void ImageCanvas::EndPainting() {
 void ImageCanvas::Clear() {
     EndPainting();
     image_.fill(colours_.background);
+    blank_ = true;
 }
 
 void ImageCanvas::SetBounds(int left, int top, int width, int height) {
@@ -82,6 +84,13 @@ void ImageCanvas::SetBounds(int left, int top, int width, int height) {
         return;
     }
     EndPainting();
+    if (blank_) {
+        // Nothing to keep: let the old bitmap go before the new one is made, so two full-size
+        // bitmaps never exist at once.
+        image_ = QImage();
+        image_ = BlankImage(size.width, size.height, colours_.background);
+        return;
+    }
     QImage resized = BlankImage(size.width, size.height, colours_.background);
     const int rows = std::min(resized.height(), image_.height());
     const auto rowBytes = static_cast<std::size_t>(std::min(resized.width(), image_.width())) * 4;
@@ -92,6 +101,7 @@ void ImageCanvas::SetBounds(int left, int top, int width, int height) {
 }
 
 void ImageCanvas::FillRun(int x, int y, int width, int height, const QColor& colour) {
+    blank_ = false;
     Painter().fillRect(x, y, width, height, colour);
 }
 
@@ -173,9 +183,13 @@ void ImageCanvas::SetFontSize(float points) {
     const QFontMetricsF metrics(font_, &image_);
     ascent_ = metrics.ascent();
     minLeftBearing_ = metrics.minLeftBearing();
-    narrowestAdvance_ = metrics.horizontalAdvance(QLatin1Char(' '));
-    for (char c = '!'; c <= '~'; ++c) {
-        narrowestAdvance_ = std::min(narrowestAdvance_, metrics.horizontalAdvance(QLatin1Char(c)));
+    advances_.narrowest = std::numeric_limits<double>::max();
+    advances_.widest = 0.0;
+    for (char c = ' '; c <= '~'; ++c) {
+        const double advance = metrics.horizontalAdvance(QLatin1Char(c));
+        advances_.of[static_cast<std::size_t>(c - ' ')] = advance;
+        advances_.narrowest = std::min(advances_.narrowest, advance);
+        advances_.widest = std::max(advances_.widest, advance);
     }
     fontChanged_ = true;
 }
@@ -195,31 +209,18 @@ void ImageCanvas::DrawText(std::string_view text) {
     if (x + std::min(minLeftBearing_, 0.0) >= Width() || y >= Height()) {
         return;
     }
-    text = VisiblePart(text, Width() - x);
+    text = VisibleText(text, x, Width(), advances_);
+    if (text.empty()) {
+        return;
+    }
     QPainter& painter = Painter();
     if (fontChanged_) {
         painter.setFont(font_);
         fontChanged_ = false;
     }
+    blank_ = false;
     painter.drawText(QPointF(x, y + ascent_),
                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-std::string_view ImageCanvas::VisiblePart(std::string_view text, double room) const {
-    // Printable ASCII characters each advance at least narrowestAdvance_; half of it leaves room
-    // for kerning. Characters that begin beyond the right edge cannot show, and laying out a
-    // label of millions of them would cost seconds and hundreds of megabytes.
-    if (narrowestAdvance_ <= 0.0) {
-        return text;
-    }
-    const double shown = std::ceil(room / (0.5 * narrowestAdvance_)) + 2.0;
-    if (shown >= static_cast<double>(text.size())) {
-        return text;
-    }
-    const std::string_view prefix = text.substr(0, static_cast<std::size_t>(shown));
-    const bool printable =
-        std::all_of(prefix.begin(), prefix.end(), [](char c) { return c >= ' ' && c <= '~'; });
-    return printable ? prefix : text;
 }
 
 const QImage& ImageCanvas::Bitmap() {

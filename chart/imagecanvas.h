@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/canvas.h"
+#include "chart/textextent.h"
 
 #include <QColor>
 #include <QFont>
@@ -51,8 +52,6 @@ class ImageCanvas final : public Canvas {
     QPainter& Painter();
     void EndPainting();
     void FillRun(int x, int y, int width, int height, const QColor& colour);
-    /// The part of text that can show when it starts room pixels left of the right edge.
-    std::string_view VisiblePart(std::string_view text, double room) const;
 
     CanvasColours colours_;
     QImage image_;
@@ -62,7 +61,8 @@ class ImageCanvas final : public Canvas {
     bool fontChanged_ = true;
     double ascent_ = 0.0;
     double minLeftBearing_ = 0.0;
-    double narrowestAdvance_ = 0.0; ///< of the printable ASCII characters
+    AsciiAdvances advances_;
+    bool blank_ = true; ///< nothing drawn since the last Clear
     float textX_ = 0.0F;
     float textY_ = 0.0F;
     int left_ = 0;
