@@ -33,6 +33,8 @@ TEST(VisibleText, LeavesOutWhatCannotShow) {
         {"long text from the left edge", as, 0.0, 52},
         {"long text from the middle", as, 60.0, 22},
         {"short text is kept whole", "GASK", 60.0, 4},
+        // A glyph may reach left of its corner, so text may start a little beyond the edge.
+        {"text from beyond the right edge", as, 107.0, 0},
         {"long text from far left", as, -1000.0, 552},
         // 1000 characters of 6 px with 2 px of kerning each, and two widest advances, reach
         // at most 6000 + 2000 + 20 = 8020 px.
