@@ -31,16 +31,6 @@ constexpr std::size_t kP = 13;
 constexpr std::size_t kR = 15;
 constexpr std::size_t kY = 20;
 
-// The default retention text typed out line by line, so that the tests do not depend on the
-// constant they check.
-constexpr std::string_view kTypedRetentionText = "A:2.21:1.00\r\nC:2.62:1.11\r\nD:-2.61:1.22\r\n"
-                                                 "E:-1.30:1.33\r\nF:9.02:1.44\r\nG:-0.21:1.55\r\n"
-                                                 "H:2.23:1.66\r\nI:8.32:1.77\r\nK:-0.22:1.88\r\n"
-                                                 "L:9.01:1.99\r\nM:6.00:1.00\r\nN:-0.80:1.11\r\n"
-                                                 "P:2.21:1.22\r\nQ:0.02:1.33\r\nR:0.92:1.44\r\n"
-                                                 "S:-0.51:1.55\r\nT:0.32:1.66\r\nV:5.71:1.77\r\n"
-                                                 "W:9.51:1.88\r\nY:4.60:1.99";
-
 ParameterTables Retention(std::string_view text) {
     ParameterTables tables;
     ParseRetentionText(text, tables);

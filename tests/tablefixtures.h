@@ -7,6 +7,14 @@
 
 namespace kelvo {
 
+/// The default retention text typed out line by line, so that the tests do not depend on the
+/// constant they check.
+inline constexpr std::string_view kTypedRetentionText =
+    "A:2.21:1.00\r\nC:2.62:1.11\r\nD:-2.61:1.22\r\nE:-1.30:1.33\r\nF:9.02:1.44\r\n"
+    "G:-0.21:1.55\r\nH:2.23:1.66\r\nI:8.32:1.77\r\nK:-0.22:1.88\r\nL:9.01:1.99\r\n"
+    "M:6.00:1.00\r\nN:-0.80:1.11\r\nP:2.21:1.22\r\nQ:0.02:1.33\r\nR:0.92:1.44\r\n"
+    "S:-0.51:1.55\r\nT:0.32:1.66\r\nV:5.71:1.77\r\nW:9.51:1.88\r\nY:4.60:1.99";
+
 /// Tables whose every slot holds a value no parse would store, to see what a parse touches.
 inline ParameterTables MarkedTables() {
     ParameterTables tables;
