@@ -130,6 +130,16 @@ struct RetentionCase {
     float vertical;
 };
 
+// Parses each case's text alone and checks the two values of its slot.
+template <std::size_t N> void ExpectRetentionCases(const RetentionCase (&cases)[N]) {
+    for (const RetentionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParameterTables tables = Retention(c.text);
+        EXPECT_EQ(tables.retention[c.slot], c.retention);
+        EXPECT_EQ(tables.vertical[c.slot], c.vertical);
+    }
+}
+
 TEST(ParameterTables, RetentionLinesSplitAtTheirColons) {
     const RetentionCase cases[] = {
         {"two numbers", "A:2.21:1.00", kA, 2.21F, 1.00F},
@@ -156,12 +166,7 @@ TEST(ParameterTables, RetentionLinesSplitAtTheirColons) {
         {"last line after CR LF is read", "A:1:2\r\nY:5:6", kY, 5.0F, 6.0F},
         {"trailing line break changes nothing", "A:1:2\r\n", kA, 1.0F, 2.0F},
     };
-    for (const RetentionCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ParameterTables tables = Retention(c.text);
-        EXPECT_EQ(tables.retention[c.slot], c.retention);
-        EXPECT_EQ(tables.vertical[c.slot], c.vertical);
-    }
+    ExpectRetentionCases(cases);
 }
 
 TEST(ParameterTables, UnrecognisedLetterPartsLandInSlotZero) {
@@ -178,12 +183,7 @@ TEST(ParameterTables, UnrecognisedLetterPartsLandInSlotZero) {
         {"non-ASCII byte is dropped", "\xC1:4:5", kSlot0, 4.0F, 5.0F},
         {"last unrecognised line wins", "X:1:1\r\nAA:2:2\r\nZ:3:3", kSlot0, 3.0F, 3.0F},
     };
-    for (const RetentionCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ParameterTables tables = Retention(c.text);
-        EXPECT_EQ(tables.retention[c.slot], c.retention);
-        EXPECT_EQ(tables.vertical[c.slot], c.vertical);
-    }
+    ExpectRetentionCases(cases);
 }
 
 TEST(ParameterTables, LinesWithoutColonChangeNoSlot) {
