@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace kelvo {
+
+/// A stored picture shown at its natural size; reports clicks.
+class ImageView : public QWidget {
+    Q_OBJECT
+
+  public:
+    ImageView(const QImage& image, QWidget* parent);
+
+  signals:
+    void clicked();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QImage image_;
+    bool pressed_ = false;
+};
+
+} // namespace kelvo

@@ -1,0 +1,37 @@
+#include "ui/textboxes.h"
+
+#include "ui/windowfonts.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace kelvo {
+
+QPlainTextEdit* MakeMultiLineBox(const QString& name, const QRect& place, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setFont(WindowFont(9));
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(1);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Sequences and peptide lists have no blanks to break at: breaking anywhere keeps a line
+    // of a million letters laid out in linear time, where word-then-anywhere breaking would not.
+    box->setWordWrapMode(QTextOption::WrapAnywhere);
+    return box;
+}
+
+QLineEdit* MakeOneLineBox(const QString& name, const QRect& place, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrame(false);
+    box->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid palette(text); background: palette(base); }"));
+    return box;
+}
+
+} // namespace kelvo
