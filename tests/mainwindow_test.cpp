@@ -1,0 +1,453 @@
+// The main window driven as a user drives it: clicks on its labels and panels, typing into its
+// boxes, resizing; the checks look at the controls, the Workspace and the canvas's pixels.
+#include "model/workspace.h"
+#include "ui/boxtext.h"
+#include "ui/mainwindow.h"
+#include "ui/panel.h"
+#include "ui/tutorialwindow.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using kelvo::F_main;
+
+namespace {
+
+template <typename T = QWidget> T* Control(const QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+/// Clicks a control at a point (its centre by default); the click lands on the deepest child
+/// under that point, as a real click does, and goes up from there until someone takes it.
+void Click(const QWidget& window, const char* name, QPoint at = {}) {
+    QWidget* control = Control(window, name);
+    QVERIFY2(control != nullptr, name);
+    QVERIFY2(control->isVisible(), name);
+    if (at.isNull()) {
+        at = control->rect().center();
+    }
+    QWidget* target = control->childAt(at);
+    if (target == nullptr) {
+        target = control;
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, at));
+}
+
+/// Clicks the caption strip of a panel, where no child lies.
+void ClickCaptionStrip(const QWidget& window, const char* panel) {
+    Click(window, panel, {Control(window, panel)->width() / 2, 8});
+}
+
+/// Types into a box after placing the cursor at its end.
+void Type(const QWidget& window, const char* box, const QString& text) {
+    QWidget* control = Control(window, box);
+    QVERIFY2(control != nullptr, box);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+        edit->moveCursor(QTextCursor::End);
+    }
+    QTest::keyClicks(control, text);
+}
+
+/// Types any characters, those beyond ASCII too, one key event each.
+void TypeCharacters(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+/// Replaces a one-line box's text as a user would: select all, type.
+void Retype(const QWidget& window, const char* box, const QString& text) {
+    auto* edit = Control<QLineEdit>(window, box);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+std::string BoxText(const QWidget& window, const char* box) {
+    return kelvo::ReadModelText(*Control<QPlainTextEdit>(window, box));
+}
+
+QString LineText(const QWidget& window, const char* box) {
+    return Control<QLineEdit>(window, box)->text();
+}
+
+QRgb PixelAt(const F_main& window, int x, int y) {
+    return const_cast<kelvo::Canvas&>(window.canvas()).Bitmap().pixel(x, y) & 0xFFFFFFU;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<F_main> window_;
+
+    /// Expands the sequence panel, types a sequence and makes and draws its peptides.
+    void DrawSequence(const QString& sequence) {
+        ClickCaptionStrip(*window_, "Frm_seq");
+        Type(*window_, "T_seq", sequence);
+        Click(*window_, "L_can");
+        Click(*window_, "L_draw");
+    }
+
+  private slots:
+    void init() {
+        window_ = std::make_unique<F_main>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void cleanup() { window_.reset(); }
+
+    void startsWithDefaultsFoldedAndEmpty() {
+        const F_main& w = *window_;
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral(
+                     " kelvo [HPLC retention time prediction] ver 0.01 - since 2005, 03, 10"));
+        QCOMPARE(w.size(), QSize(682, 400));
+        for (const char* panel : {"Frm_par", "Frm_seq", "Frm_ver"}) {
+            QCOMPARE(Control(w, panel)->height(), 18);
+        }
+        QCOMPARE(Control<QPlainTextEdit>(w, "T_seq")->toPlainText(), QString());
+        QCOMPARE(Control<QPlainTextEdit>(w, "T_can")->toPlainText(), QString());
+        QCOMPARE(Control<QLabel>(w, "L_seq_info")->text(), QString());
+        QCOMPARE(Control<QLabel>(w, "L_can_info")->text(), QString());
+        QCOMPARE(BoxText(w, "T_rt"), std::string(kelvo::kDefaultRetentionText));
+        QCOMPARE(BoxText(w, "T_rs"), std::string(kelvo::kDefaultRestrictionText));
+        QCOMPARE(Control<QPlainTextEdit>(w, "T_rt")->document()->blockCount(), 20);
+        QCOMPARE(LineText(w, "Th"), QStringLiteral("5"));
+        QCOMPARE(LineText(w, "Tv"), QStringLiteral("5"));
+        QCOMPARE(LineText(w, "T_font"), QStringLiteral("8"));
+        QCOMPARE(Control<QLabel>(w, "L_h_log")->text(), QStringLiteral("linear"));
+        QVERIFY(Control<QAbstractButton>(w, "Option_colour_3")->isChecked());
+        QCOMPARE(Control<QAbstractButton>(w, "Option_colour_3")->palette().color(QPalette::Window),
+                 QColor(85, 85, 238));
+        QVERIFY(!Control(w, "P_ver")->isVisible());
+        QCOMPARE(w.canvas().Width(), 1);
+        QCOMPARE(w.canvas().Height(), 1);
+        QVERIFY(!Control(w, "HS_main")->isEnabled());
+        QVERIFY(!Control(w, "VS_main")->isEnabled());
+        // Viewport at (5, 23), bars below and to the right, for a client area of 682 x 400.
+        QCOMPARE(Control(w, "P_out")->geometry(), QRect(5, 23, 655, 355));
+        QCOMPARE(Control(w, "HS_main")->geometry(), QRect(5, 378, 655, 17));
+        QCOMPARE(Control(w, "VS_main")->geometry(), QRect(660, 23, 17, 355));
+        QCOMPARE(w.chartView().innerWidth, 653);
+        QCOMPARE(w.chartView().innerHeight, 353);
+    }
+
+    void stacksOverlayOverPanelsOverChart() {
+        QStringList order; // bottom first
+        for (QObject* child : window_->children()) {
+            if (child->isWidgetType()) {
+                order << child->objectName();
+            }
+        }
+        QCOMPARE(order, QStringList({"VS_main", "HS_main", "P_out", "Frm_par", "Frm_seq", "Frm_ver",
+                                     "P_ver"}));
+    }
+
+    void foldsPanelsOnlyOnTheirOwnArea_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("expanded");
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<QPoint>("onBlankLabel");
+        QTest::newRow("parameters") << "Frm_par" << 370 << "T_rt" << QPoint(140, 100);
+        QTest::newRow("sequence") << "Frm_seq" << 350 << "T_can" << QPoint(200, 300);
+        QTest::newRow("version") << "Frm_ver" << 60 << "L_ver" << QPoint();
+    }
+    void foldsPanelsOnlyOnTheirOwnArea() {
+        QFETCH(QString, panel);
+        QFETCH(int, expanded);
+        QFETCH(QString, child);
+        QFETCH(QPoint, onBlankLabel);
+        const QByteArray name = panel.toLatin1();
+        auto* frame = Control<kelvo::Panel>(*window_, name.constData());
+        const QRect folded = frame->geometry();
+        QVERIFY(!Control(*window_, child.toLatin1().constData())->isVisible());
+
+        ClickCaptionStrip(*window_, name.constData());
+        QCOMPARE(frame->height(), expanded);
+        QVERIFY(Control(*window_, child.toLatin1().constData())->isVisible());
+        if (!onBlankLabel.isNull()) {
+            // The blank label under the boxes takes the click; the panel stays open.
+            QVERIFY(frame->childAt(onBlankLabel) != nullptr);
+            QVERIFY(frame->childAt(onBlankLabel)->objectName().startsWith(QStringLiteral("Label")));
+            Click(*window_, name.constData(), onBlankLabel);
+            QCOMPARE(frame->height(), expanded);
+        }
+        ClickCaptionStrip(*window_, name.constData());
+        QCOMPARE(frame->geometry(), folded);
+        QVERIFY(!Control(*window_, child.toLatin1().constData())->isVisible());
+    }
+
+    void opensAllPanelsAtOnceWithoutOverlap() {
+        for (const char* panel : {"Frm_par", "Frm_seq", "Frm_ver"}) {
+            ClickCaptionStrip(*window_, panel);
+        }
+        const QRect par = Control(*window_, "Frm_par")->geometry();
+        const QRect seq = Control(*window_, "Frm_seq")->geometry();
+        const QRect ver = Control(*window_, "Frm_ver")->geometry();
+        QCOMPARE(par, QRect(5, 0, 281, 370));
+        QCOMPARE(seq, QRect(288, 0, 305, 350));
+        QCOMPARE(ver, QRect(595, 0, 65, 60));
+        QVERIFY(!par.intersects(seq) && !seq.intersects(ver));
+    }
+
+    void placesTheVersionPicture_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QPoint>("picture");
+        QTest::newRow("682 x 400") << QSize(682, 400) << QPoint(181, 110);
+        QTest::newRow("200 x 100") << QSize(200, 100) << QPoint(60, 40);
+        QTest::newRow("1000 x 181") << QSize(1000, 181) << QPoint(340, 0); // 0.5 rounds to 0
+    }
+    void placesTheVersionPicture() {
+        QFETCH(QSize, client);
+        QFETCH(QPoint, picture);
+        ClickCaptionStrip(*window_, "Frm_ver");
+        Click(*window_, "L_ver");
+        QWidget* overlay = Control(*window_, "P_ver");
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(Control(*window_, "Frm_ver")->height(), 18);
+        QCOMPARE(overlay->palette().color(QPalette::Window), QColor(0x55, 0x55, 0x55));
+        QCOMPARE(Control(*window_, "Img")->size(), QSize(320, 180));
+
+        window_->resize(client);
+        QCOMPARE(overlay->geometry(), QRect(QPoint(0, 0), client));
+        QCOMPARE(Control(*window_, "Img")->pos(), picture);
+
+        Click(*window_, "Img");
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(Control(*window_, "Frm_ver")->height(), 18);
+    }
+
+    void leavesAHiddenOverlayAloneOnResize() {
+        ClickCaptionStrip(*window_, "Frm_ver");
+        Click(*window_, "L_ver");
+        Click(*window_, "P_ver", {2, 2}); // beside the picture
+        QVERIFY(!Control(*window_, "P_ver")->isVisible());
+        window_->resize(900, 600);
+        QCOMPARE(Control(*window_, "P_ver")->geometry(), QRect(0, 0, 682, 400));
+    }
+
+    void makesPeptidesAndDrawsThemWithFittedScrollBars() {
+        // One peptide of 40 letters: the canvas is 25 x 40 + 5 wide and 10 x 40 + 5 high at
+        // font size 8 and both scales 5, larger than the 653 x 353 inside of the viewport.
+        DrawSequence(QString(40, QLatin1Char('a')));
+        QCOMPARE(BoxText(*window_, "T_seq"), std::string(40, 'A'));
+        QCOMPARE(BoxText(*window_, "T_can"), std::string(40, 'A'));
+        QCOMPARE(window_->canvas().Width(), 1005);
+        QCOMPARE(window_->canvas().Height(), 405);
+        auto* horizontal = Control<QScrollBar>(*window_, "HS_main");
+        auto* vertical = Control<QScrollBar>(*window_, "VS_main");
+        QVERIFY(horizontal->isEnabled());
+        QCOMPARE(horizontal->maximum(), 352);
+        QCOMPARE(horizontal->singleStep(), 18); // 17.6
+        QCOMPARE(horizontal->pageStep(), 70);   // 70.4
+        QVERIFY(vertical->isEnabled());
+        QCOMPARE(vertical->maximum(), 52);
+        QCOMPARE(vertical->singleStep(), 3); // 2.6
+        QCOMPARE(vertical->pageStep(), 10);  // 10.4
+
+        // The thumb moves the canvas at once, while it is dragged too.
+        horizontal->setSliderDown(true);
+        horizontal->setSliderPosition(100);
+        QCOMPARE(window_->canvas().Left(), -100);
+        QCOMPARE(Control(*window_, "P_in")->pos(), QPoint(-100, 0));
+        horizontal->setSliderDown(false);
+        vertical->setValue(52);
+        QCOMPARE(Control(*window_, "P_in")->geometry(), QRect(-100, -52, 1005, 405));
+
+        // A larger horizontal scale keeps the thumb's relative place: 100 / 352 x 472.
+        Click(*window_, "L_h_up");
+        QCOMPARE(LineText(*window_, "Th"), QStringLiteral("6"));
+        QCOMPARE(window_->canvas().Width(), 1125);
+        QCOMPARE(horizontal->maximum(), 472);
+        QCOMPARE(horizontal->value(), 134);
+        QCOMPARE(window_->canvas().Left(), -134);
+    }
+
+    void drawsTheSmallDigestOfTypedText() {
+        // GAS | KAV | RM: the longest peptide has 3 letters, so the canvas is 80 x 35.
+        DrawSequence(QStringLiteral("gaskavrm"));
+        QCOMPARE(BoxText(*window_, "T_can"), std::string("GAS\r\nKAV\r\nRM"));
+        QCOMPARE(window_->canvas().Width(), 80);
+        QCOMPARE(window_->canvas().Height(), 35);
+        QVERIFY(!Control(*window_, "HS_main")->isEnabled());
+        QVERIFY(!Control(*window_, "VS_main")->isEnabled());
+        QCOMPARE(Control(*window_, "P_in")->geometry(), QRect(0, 0, 80, 35));
+        // RM: retention 0.92 + 6.00 puts its line in column 39 (39.6); vertical 2.44 x 5 = 12.2
+        // reaches from the bottom row 34 up to row 22.
+        const QRgb blue = QColor(85, 85, 238).rgb() & 0xFFFFFFU;
+        QCOMPARE(PixelAt(*window_, 39, 34), blue);
+        QCOMPARE(PixelAt(*window_, 39, 22), blue);
+        QCOMPARE(PixelAt(*window_, 39, 21), 0xFFFFFFU);
+    }
+
+    void usesANewColourAtTheNextDrawingOnly() {
+        DrawSequence(QStringLiteral("gaskavrm"));
+        const QRgb blue = QColor(85, 85, 238).rgb() & 0xFFFFFFU;
+        Click(*window_, "Option_colour_0");
+        QVERIFY(Control<QAbstractButton>(*window_, "Option_colour_0")->isChecked());
+        QVERIFY(!Control<QAbstractButton>(*window_, "Option_colour_3")->isChecked());
+        QCOMPARE(PixelAt(*window_, 39, 34), blue);
+        Click(*window_, "L_draw");
+        QCOMPARE(window_->workspace().Option_colour, 0);
+        QCOMPARE(PixelAt(*window_, 39, 34), QRgb(0));
+    }
+
+    void stepsScalesAndTogglesTheAxis_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("< from 1 stops") << "L_h_down"
+                                        << "Th"
+                                        << "1"
+                                        << "1" << false;
+        QTest::newRow("< from 2") << "L_h_down"
+                                  << "Th"
+                                  << "2"
+                                  << "1" << true;
+        QTest::newRow("< from 1.4 keeps it") << "L_h_down"
+                                             << "Th"
+                                             << "1.4"
+                                             << "1.4" << false;
+        QTest::newRow("< from 0.3 counts 5") << "L_h_down"
+                                             << "Th"
+                                             << "0.3"
+                                             << "4" << true;
+        QTest::newRow("> from empty") << "L_h_up"
+                                      << "Th"
+                                      << ""
+                                      << "6" << true;
+        QTest::newRow("> from 2.5") << "L_h_up"
+                                    << "Th"
+                                    << "2.5"
+                                    << "3" << true;
+        QTest::newRow("^ from 5") << "L_v_up"
+                                  << "Tv"
+                                  << "5"
+                                  << "6" << true;
+        QTest::newRow("v from 1 stops") << "L_v_down"
+                                        << "Tv"
+                                        << "1"
+                                        << "1" << false;
+    }
+    void stepsScalesAndTogglesTheAxis() {
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, redrawn);
+        DrawSequence(QStringLiteral("gaskavrm"));
+        Retype(*window_, box.toLatin1().constData(), typed);
+        if (typed.isEmpty()) {
+            QTest::keyClick(Control(*window_, box.toLatin1().constData()), Qt::Key_Delete);
+        }
+        // A stray line in the top-left corner shows whether the canvas was drawn again.
+        auto& canvas = const_cast<kelvo::Canvas&>(window_->canvas());
+        canvas.DrawLine(0.0F, 30.0F, 1.0F, 30.0F, 0x00FFFFFFU - 1);
+        Click(*window_, button.toLatin1().constData());
+        QCOMPARE(LineText(*window_, box.toLatin1().constData()), shown);
+        QCOMPARE(PixelAt(*window_, 0, 30) != 0x00FEFFFFU, redrawn);
+    }
+
+    void togglesTheAxisAndRedraws() {
+        DrawSequence(QString(40, QLatin1Char('a')));
+        Click(*window_, "L_h_log");
+        QCOMPARE(Control<QLabel>(*window_, "L_h_log")->text(), QStringLiteral("log"));
+        // 10 x 40 + 5 for the labels and 15 x 5 x ln 40 for the axis: 681.67 rounds to 682.
+        QCOMPARE(window_->canvas().Width(), 682);
+        QCOMPARE(Control<QScrollBar>(*window_, "HS_main")->maximum(), 29);
+        const QImage log = const_cast<kelvo::Canvas&>(window_->canvas()).Bitmap().copy();
+        Click(*window_, "L_h_log");
+        QCOMPARE(Control<QLabel>(*window_, "L_h_log")->text(), QStringLiteral("linear"));
+        QCOMPARE(window_->canvas().Width(), 1005);
+        Click(*window_, "L_h_log");
+        QCOMPARE(const_cast<kelvo::Canvas&>(window_->canvas()).Bitmap(), log);
+    }
+
+    void stepsWithoutPeptidesStillRewriteTheBox() {
+        ClickCaptionStrip(*window_, "Frm_seq");
+        Click(*window_, "L_h_up");
+        QCOMPARE(LineText(*window_, "Th"), QStringLiteral("6"));
+        QCOMPARE(window_->workspace().hScale, 6);
+        Click(*window_, "L_h_log");
+        QCOMPARE(Control<QLabel>(*window_, "L_h_log")->text(), QStringLiteral("log"));
+        QCOMPARE(window_->canvas().Width(), 1);
+    }
+
+    void keepsWhatTheUserTypedAcrossActions() {
+        // Make peptide reads the restriction box but does not rewrite it: a no-break space and
+        // letters beyond ASCII stay exactly as typed.
+        ClickCaptionStrip(*window_, "Frm_par");
+        auto* restriction = Control<QPlainTextEdit>(*window_, "T_rs");
+        restriction->moveCursor(QTextCursor::End);
+        QTest::keyClick(restriction, Qt::Key_Return);
+        TypeCharacters(restriction, QString::fromUtf8("E:0:1\u00A0é"));
+        const QString typed = restriction->document()->toRawText();
+        ClickCaptionStrip(*window_, "Frm_par");
+        DrawSequence(QStringLiteral("mkve"));
+        QCOMPARE(restriction->document()->toRawText(), typed);
+        QCOMPARE(window_->workspace().T_rs, std::string("K:0:1\r\nR:0:1\r\nE:0:1\xC2\xA0\xC3\xA9"));
+        QCOMPARE(BoxText(*window_, "T_can"), std::string("M\r\nKV\r\nE"));
+    }
+
+    void survivesControlsClickedBeforeAnythingIsTyped() {
+        for (const char* panel : {"Frm_par", "Frm_seq", "Frm_ver"}) {
+            ClickCaptionStrip(*window_, panel);
+        }
+        for (const char* name :
+             {"L_can", "L_draw", "L_h_down", "L_h_up", "L_v_down", "L_v_up", "L_h_log", "Label1",
+              "Label2", "Label3", "Label4", "Label5", "Label6", "L_seq_info", "L_can_info"}) {
+            Click(*window_, name);
+        }
+        QCOMPARE(Control(*window_, "Frm_par")->height(), 370);
+        QCOMPARE(Control(*window_, "Frm_seq")->height(), 350);
+        QCOMPARE(window_->canvas().Width(), 1);
+        QCOMPARE(window_->workspace().xOffset, 5);
+    }
+
+    void survivesTinyWindowsAndLongPastes() {
+        for (const QSize size : {QSize(0, 0), QSize(3, 2), QSize(20, 30)}) {
+            window_->resize(size);
+            QCoreApplication::processEvents();
+        }
+        // A client width of 20 gives a viewport 7 wide; 0 by 0 would give 27 by 45.
+        QCOMPARE(Control(*window_, "P_out")->width(), 7);
+        window_->resize(682, 400);
+
+        ClickCaptionStrip(*window_, "Frm_seq");
+        auto* sequence = Control<QPlainTextEdit>(*window_, "T_seq");
+        QString paste;
+        paste.reserve(1 << 20);
+        while (paste.size() < (1 << 20)) {
+            paste += QStringLiteral("mkvlaagk pdtrq\n");
+        }
+        sequence->insertPlainText(paste);
+        Click(*window_, "L_can");
+        QVERIFY(window_->workspace().T_can.size() > 500000);
+        Click(*window_, "L_draw");
+        QVERIFY(window_->canvas().Width() > 1);
+    }
+
+    void closingTheMainWindowClosesTheTutorial() {
+        ClickCaptionStrip(*window_, "Frm_ver");
+        Click(*window_, "L_tut");
+        QPointer<kelvo::F_tut> tutorial = window_->tutorialWindow();
+        QVERIFY(tutorial != nullptr);
+        QVERIFY(tutorial->isVisible());
+        QCOMPARE(Control(*window_, "Frm_ver")->height(), 18);
+        window_->close();
+        QTRY_VERIFY(tutorial.isNull());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
