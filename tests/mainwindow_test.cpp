@@ -1,7 +1,8 @@
 // The main window driven as a user drives it: clicks on its labels and panels, typing into its
 // boxes, resizing; the checks look at the controls, the Workspace and the canvas's pixels.
 #include "model/workspace.h"
-#include "ui/boxtext.h"
+#include "tests/fakefileasker.h"
+#include "tests/windowdriver.h"
 #include "ui/mainwindow.h"
 #include "ui/panel.h"
 #include "ui/tutorialwindow.h"
@@ -15,78 +16,14 @@
 #include <QTest>
 #include <memory>
 
-using kelvo::F_main;
-
-namespace {
-
-template <typename T = QWidget> T* Control(const QWidget& window, const char* name) {
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
-/// Clicks a control at a point (its centre by default); the click lands on the deepest child
-/// under that point, as a real click does, and goes up from there until someone takes it.
-void Click(const QWidget& window, const char* name, QPoint at = {}) {
-    QWidget* control = Control(window, name);
-    QVERIFY2(control != nullptr, name);
-    QVERIFY2(control->isVisible(), name);
-    if (at.isNull()) {
-        at = control->rect().center();
-    }
-    QWidget* target = control->childAt(at);
-    if (target == nullptr) {
-        target = control;
-    }
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, at));
-}
-
-/// Clicks the caption strip of a panel, where no child lies.
-void ClickCaptionStrip(const QWidget& window, const char* panel) {
-    Click(window, panel, {Control(window, panel)->width() / 2, 8});
-}
-
-/// Types into a box after placing the cursor at its end.
-void Type(const QWidget& window, const char* box, const QString& text) {
-    QWidget* control = Control(window, box);
-    QVERIFY2(control != nullptr, box);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
-        edit->moveCursor(QTextCursor::End);
-    }
-    QTest::keyClicks(control, text);
-}
-
-/// Types any characters, those beyond ASCII too, one key event each.
-void TypeCharacters(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-/// Replaces a one-line box's text as a user would: select all, type.
-void Retype(const QWidget& window, const char* box, const QString& text) {
-    auto* edit = Control<QLineEdit>(window, box);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-std::string BoxText(const QWidget& window, const char* box) {
-    return kelvo::ReadModelText(*Control<QPlainTextEdit>(window, box));
-}
-
-QString LineText(const QWidget& window, const char* box) {
-    return Control<QLineEdit>(window, box)->text();
-}
-
-QRgb PixelAt(const F_main& window, int x, int y) {
-    return const_cast<kelvo::Canvas&>(window.canvas()).Bitmap().pixel(x, y) & 0xFFFFFFU;
-}
-
-} // namespace
+using namespace kelvo;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
     std::unique_ptr<F_main> window_;
+    FakeFileAsker cancel_; // every file dialog is cancelled
 
     /// Expands the sequence panel, types a sequence and makes and draws its peptides.
     void DrawSequence(const QString& sequence) {
@@ -99,6 +36,7 @@ class MainWindowTest : public QObject {
   private slots:
     void init() {
         window_ = std::make_unique<F_main>();
+        window_->SetFileAsker(cancel_.Asker());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -365,12 +303,12 @@ class MainWindowTest : public QObject {
         // 10 x 40 + 5 for the labels and 15 x 5 x ln 40 for the axis: 681.67 rounds to 682.
         QCOMPARE(window_->canvas().Width(), 682);
         QCOMPARE(Control<QScrollBar>(*window_, "HS_main")->maximum(), 29);
-        const QImage log = const_cast<kelvo::Canvas&>(window_->canvas()).Bitmap().copy();
+        const QImage log = CanvasImage(*window_).copy();
         Click(*window_, "L_h_log");
         QCOMPARE(Control<QLabel>(*window_, "L_h_log")->text(), QStringLiteral("linear"));
         QCOMPARE(window_->canvas().Width(), 1005);
         Click(*window_, "L_h_log");
-        QCOMPARE(const_cast<kelvo::Canvas&>(window_->canvas()).Bitmap(), log);
+        QCOMPARE(CanvasImage(*window_), log);
     }
 
     void stepsWithoutPeptidesStillRewriteTheBox() {

@@ -1,6 +1,6 @@
 // The tutorial window opened from the main window's "tutorial" label: its pages, tabs and the
 // open-once rule.
-#include "ui/boxtext.h"
+#include "tests/windowdriver.h"
 #include "ui/labelbutton.h"
 #include "ui/mainwindow.h"
 #include "ui/tutorialwindow.h"
@@ -10,23 +10,12 @@
 #include <QTest>
 #include <memory>
 
-using kelvo::F_main;
-using kelvo::F_tut;
-using kelvo::LabelButton;
+using namespace kelvo;
 
 namespace {
 
-template <typename T = QWidget> T* Control(const QWidget& window, const char* name) {
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
-void Click(QWidget* control) {
-    QVERIFY(control != nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
 std::string PageText(const F_tut& tutorial) {
-    return kelvo::ReadModelText(*Control<QPlainTextEdit>(tutorial, "T_inf"));
+    return ReadModelText(*Control<QPlainTextEdit>(tutorial, "T_inf"));
 }
 
 int LineCount(const std::string& text) {
@@ -47,9 +36,8 @@ class TutorialWindowTest : public QObject {
     std::unique_ptr<F_main> main_;
 
     F_tut* OpenTutorial() {
-        QWidget* panel = Control(*main_, "Frm_ver");
-        QTest::mouseClick(panel, Qt::LeftButton, {}, {30, 8});
-        Click(Control(*main_, "L_tut"));
+        ClickCaptionStrip(*main_, "Frm_ver");
+        Click(*main_, "L_tut");
         return main_->tutorialWindow();
     }
 
@@ -90,7 +78,7 @@ class TutorialWindowTest : public QObject {
         const QColor thankBackground = thank->palette().color(QPalette::Window);
         const QColor tutorialBackground = tabTutorial->palette().color(QPalette::Window);
 
-        Click(tabTutorial);
+        Click(*tutorial, "L_tutoria");
         const std::string page = PageText(*tutorial);
         QCOMPARE(LineCount(page), 26); // 25 lines, each ended by CR LF
         QVERIFY(page.ends_with("does not restrict the restriction site.\r\n"));
@@ -103,7 +91,7 @@ class TutorialWindowTest : public QObject {
         QCOMPARE(tabTutorial->palette().color(QPalette::Window), tutorialBackground);
         QVERIFY(thankBackground != tutorialBackground);
 
-        Click(thank);
+        Click(*tutorial, "L_thank");
         QCOMPARE(LineCount(PageText(*tutorial)), 9);
         QCOMPARE(thank->Appearance(), 1);
         QCOMPARE(tabTutorial->Appearance(), 0);
@@ -115,13 +103,13 @@ class TutorialWindowTest : public QObject {
         page->moveCursor(QTextCursor::End);
         QTest::keyClicks(page, "my notes");
         QVERIFY(PageText(*tutorial).ends_with("my notes"));
-        Click(Control(*tutorial, "L_thank"));
+        Click(*tutorial, "L_thank");
         QVERIFY(PageText(*tutorial).ends_with("Orrindell"));
     }
 
     void aSecondOpenOnlyBringsItToTheFront() {
         F_tut* tutorial = OpenTutorial();
-        Click(Control(*tutorial, "L_tutoria"));
+        Click(*tutorial, "L_tutoria");
         auto* page = Control<QPlainTextEdit>(*tutorial, "T_inf");
         page->moveCursor(QTextCursor::End);
         QTest::keyClicks(page, "kept");
@@ -133,8 +121,8 @@ class TutorialWindowTest : public QObject {
 
     void exitThenReopenStartsAgain() {
         QPointer<F_tut> tutorial = OpenTutorial();
-        Click(Control(*tutorial, "L_tutoria"));
-        Click(Control(*tutorial, "L_exit"));
+        Click(*tutorial, "L_tutoria");
+        Click(*tutorial, "L_exit");
         QTRY_VERIFY(tutorial.isNull());
         QCOMPARE(main_->tutorialWindow(), nullptr);
         QVERIFY(main_->isVisible());

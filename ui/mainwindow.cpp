@@ -14,11 +14,13 @@
 #include "ui/versionoverlay.h"
 #include "ui/windowfonts.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -80,7 +82,7 @@ void ApplyScrollBar(QScrollBar& bar, const ScrollBarState& state) {
 
 } // namespace
 
-F_main::F_main() : canvas_(ApplicationCanvasColours()) {
+F_main::F_main() : canvas_(ApplicationCanvasColours()), asker_(QtFileAsker()) {
     setObjectName(QStringLiteral("F_main"));
     setFont(WindowFont(8.25));
     setWindowIcon(QIcon(QStringLiteral(":/kelvo.png")));
@@ -148,6 +150,18 @@ void F_main::BuildParameterPanel() {
 
     connect(Frm_par, &Panel::clicked, this,
             [this] { TogglePanel(Frm_par, kParameterPanelHeight); });
+    connect(L_openRT, &LabelButton::clicked, this, [this] {
+        RunFileAction([this] { return OpenParameterFile(ws_, this, asker_, kRetentionBox); });
+    });
+    connect(L_saveRT, &LabelButton::clicked, this, [this] {
+        RunFileAction([this] { return SaveParameterFile(ws_, this, asker_, kRetentionBox); });
+    });
+    connect(L_openRS, &LabelButton::clicked, this, [this] {
+        RunFileAction([this] { return OpenParameterFile(ws_, this, asker_, kRestrictionBox); });
+    });
+    connect(L_saveRS, &LabelButton::clicked, this, [this] {
+        RunFileAction([this] { return SaveParameterFile(ws_, this, asker_, kRestrictionBox); });
+    });
 }
 
 void F_main::BuildSequencePanel() {
@@ -203,7 +217,11 @@ void F_main::BuildSequencePanel() {
     }
 
     connect(Frm_seq, &Panel::clicked, this, [this] { TogglePanel(Frm_seq, kSequencePanelHeight); });
+    connect(L_seq, &LabelButton::clicked, this,
+            [this] { RunFileAction([this] { return ImportSequence(ws_, this, asker_); }); });
     connect(L_can, &LabelButton::clicked, this, &F_main::ClickMakePeptide);
+    connect(L_save, &LabelButton::clicked, this,
+            [this] { RunFileAction([this] { return SaveChart(this, canvas_, asker_); }); });
     connect(L_draw, &LabelButton::clicked, this, &F_main::ClickDrawChart);
     connect(L_h_down, &LabelButton::clicked, this, [this] { ClickStep(ScaleBox::Horizontal, -1); });
     connect(L_h_up, &LabelButton::clicked, this, [this] { ClickStep(ScaleBox::Horizontal, +1); });
@@ -319,6 +337,34 @@ template <typename Action> void F_main::RunChartAction(Action action) {
     action();
     ShowWorkspace();
     ShowChart();
+}
+
+template <typename Action> void F_main::RunFileAction(Action action) {
+    ReadControls();
+    const ActionOutcome outcome = action();
+    {
+        // Showing an imported sequence of millions of letters takes a moment.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ShowWorkspace();
+        QApplication::restoreOverrideCursor();
+    }
+    ShowOutcome(outcome);
+}
+
+void F_main::ShowOutcome(const ActionOutcome& outcome) {
+    const bool failed = !outcome.error.isEmpty();
+    if (!failed && outcome.notice.isEmpty()) {
+        return;
+    }
+    // Modal to this window but not blocking the caller, so that the action is over when the
+    // user reads the message.
+    auto* box = new QMessageBox(failed ? QMessageBox::Warning : QMessageBox::Information,
+                                QStringLiteral("kelvo"), failed ? outcome.error : outcome.notice,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("outcome"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 void F_main::ClickMakePeptide() {

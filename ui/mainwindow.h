@@ -3,6 +3,8 @@
 #include "chart/imagecanvas.h"
 #include "chart/scrollbars.h"
 #include "chart/zoom.h"
+#include "files/fileactions.h"
+#include "files/filedialogs.h"
 #include "model/workspace.h"
 #include "ui/tutorialwindow.h"
 
@@ -10,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <string>
+#include <utility>
 
 class QButtonGroup;
 class QLineEdit;
@@ -43,6 +46,8 @@ class F_main : public QWidget {
     const ChartView& chartView() const { return view_; }
     /// The open tutorial window, or null.
     F_tut* tutorialWindow() const { return tutorial_; }
+    /// Who answers the file dialogs and replace questions; the platform's dialogs by default.
+    void SetFileAsker(FileAsker asker) { asker_ = std::move(asker); }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +72,9 @@ class F_main : public QWidget {
     void ShowWorkspace();
     void ShowChart();
     template <typename Action> void RunChartAction(Action action);
+
+    template <typename Action> void RunFileAction(Action action);
+    void ShowOutcome(const ActionOutcome& outcome);
 
     void ClickMakePeptide();
     void ClickDrawChart();
@@ -124,6 +132,7 @@ class F_main : public QWidget {
     std::array<TextBinding<QPlainTextEdit>, 4> multiLineBoxes_;
     std::array<TextBinding<QLineEdit>, 3> oneLineBoxes_;
     QPointer<F_tut> tutorial_;
+    FileAsker asker_;
 };
 
 } // namespace kelvo

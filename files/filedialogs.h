@@ -1,0 +1,58 @@
+#pragma once
+
+// The four file dialogs, behind a seam: the program asks the platform's dialogs through
+// QtFileAsker, tests answer through a FileAsker of their own.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kelvo {
+
+/// What a file dialog shows: its title and its one file type, whose pattern is also the type's
+/// name in the dialog; save dialogs accept new names, open dialogs only existing files.
+struct FileDialogRequest {
+    QString title;
+    QString pattern;
+    bool save = false;
+};
+
+/// The dialog of the sequence import.
+inline const FileDialogRequest kOpenTextFile{QStringLiteral("open text data file"),
+                                             QStringLiteral("*.txt"), false};
+/// The open dialog of both parameter boxes; it shares its title with the sequence import.
+inline const FileDialogRequest kOpenParameterFile{QStringLiteral("open text data file"),
+                                                  QStringLiteral("*.klv"), false};
+/// The dialog of the chart export.
+inline const FileDialogRequest kSaveChartFile{QStringLiteral("save data file as BMP"),
+                                              QStringLiteral("*.bmp"), true};
+/// The save dialog of both parameter boxes.
+inline const FileDialogRequest kSaveParameterFile{QStringLiteral("save value file as KLV"),
+                                                  QStringLiteral("*.klv"), true};
+
+/// The questions a file action asks the user.
+struct FileAsker {
+    /// Runs the dialog modal to owner; the chosen full path, or the empty text on cancel.
+    std::function<QString(QWidget* owner, const FileDialogRequest&)> chooseFile;
+    /// Whether the existing file at path may be replaced; true only when the user agrees.
+    std::function<bool(QWidget* owner, const QString& path)> confirmReplace;
+};
+
+/// The platform's file dialog (QFileDialog: its open dialogs take only existing files, its save
+/// dialogs ask before replacing one, and neither adds an extension) and a Yes/No message box
+/// "<path> already exists. Do you want to replace it?" that defaults to No.
+FileAsker QtFileAsker();
+
+/// The file to import a sequence from, or the empty text on cancel.
+QString AskOpenTextFile(QWidget* owner, const FileAsker& asker);
+/// The parameter file to open, or the empty text on cancel.
+QString AskOpenParameterFile(QWidget* owner, const FileAsker& asker);
+/// The file to save the chart into, or the empty text on cancel.
+QString AskSaveChartFile(QWidget* owner, const FileAsker& asker);
+/// The file to save a parameter box into, or the empty text on cancel.
+QString AskSaveParameterFile(QWidget* owner, const FileAsker& asker);
+
+/// Whether the existing file at path may be replaced; false when the asker cannot ask.
+bool AskReplaceFile(QWidget* owner, const FileAsker& asker, const QString& path);
+
+} // namespace kelvo

@@ -1,0 +1,112 @@
+#include "files/fileio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QtGlobal>
+
+namespace kelvo {
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("kelvo::Files", text);
+}
+
+QString TooLarge(qint64 maxBytes) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    if (maxBytes % kMiB == 0) {
+        return Tr("the file is larger than %1 MiB").arg(maxBytes / kMiB);
+    }
+    return Tr("the file is larger than %1 bytes").arg(maxBytes);
+}
+
+} // namespace
+
+QString CannotRead(const QString& path, const QString& reason) {
+    return Tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString CannotWrite(const QString& path, const QString& reason) {
+    return Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString ReadFileInChunks(const QString& path, qint64 maxBytes,
+                         const std::function<void(QByteArrayView)>& consume,
+                         const ReadProgress& progress) {
+    QFile file(path);
+    // Unbuffered: the chunks go straight from the file into our buffer, with no copy between.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return CannotRead(path, file.errorString());
+    }
+    const qint64 size = file.size();
+    if (size > maxBytes) {
+        return CannotRead(path, TooLarge(maxBytes));
+    }
+    QByteArray chunk(kFileChunkBytes, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 count = file.read(chunk.data(), chunk.size());
+        if (count < 0) {
+            return CannotRead(path, file.errorString());
+        }
+        if (count == 0) {
+            return {};
+        }
+        // The size told at opening is no bound for a file that grows while it is read.
+        total += count;
+        if (total > maxBytes) {
+            return CannotRead(path, TooLarge(maxBytes));
+        }
+        consume(QByteArrayView(chunk.constData(), count));
+        if (progress) {
+            progress(total, size);
+        }
+    }
+}
+
+SafeFileWriter::SafeFileWriter(const QString& path) : path_(path), file_(path) {
+    // Unbuffered, so that a short write (a full disk) shows at the write that made it: a save
+    // file's commit does not see a failure of the buffer's last flush.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Fail(file_.errorString());
+    }
+}
+
+void SafeFileWriter::Fail(const QString& reason) {
+    if (error_.isEmpty()) {
+        error_ = CannotWrite(path_, reason);
+    }
+}
+
+bool SafeFileWriter::Write(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qint64 left = bytes.size();
+    while (error_.isEmpty() && left > 0) {
+        // A short write is retried; the retry reports why the rest did not fit.
+        const qint64 written = file_.write(data, left);
+        if (written <= 0) {
+            Fail(file_.errorString());
+            break;
+        }
+        data += written;
+        left -= written;
+    }
+    return error_.isEmpty();
+}
+
+FileWrite SafeFileWriter::Finish() {
+    if (error_.isEmpty() && !file_.commit()) {
+        Fail(file_.errorString());
+    }
+    if (!error_.isEmpty()) {
+        if (file_.isOpen()) {
+            file_.cancelWriting();
+            file_.commit(); // removes the new file and leaves the old one
+        }
+        return {false, error_, 0};
+    }
+    return {true, {}, 0};
+}
+
+} // namespace kelvo

@@ -1,0 +1,63 @@
+#pragma once
+
+// Reading and writing whole files the safe way, shared by every file format of the program.
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace kelvo {
+
+/// Size in bytes of the pieces files are read in and written in.
+inline constexpr qint64 kFileChunkBytes = 64 * 1024;
+
+/// Told after every chunk read: the bytes read so far and the file's size when it was opened.
+using ReadProgress = std::function<void(qint64 bytesRead, qint64 fileSize)>;
+
+/// The outcome of writing a file: ok, or the error text naming the file; replaced counts the
+/// characters that the file's code page could not hold and that were written as "?".
+struct FileWrite {
+    bool ok = false;
+    QString error;
+    int replaced = 0;
+};
+
+/// "Cannot read <path>: <reason>", the path in the platform's separators.
+QString CannotRead(const QString& path, const QString& reason);
+
+/// "Cannot write <path>: <reason>", the path in the platform's separators.
+QString CannotWrite(const QString& path, const QString& reason);
+
+/// Reads the file at path chunk by chunk, handing each chunk to consume in file order; returns
+/// the empty text on success, else the error text naming the file and the reason. A file of more
+/// than maxBytes is refused; after an error, whatever consume was given must be dropped.
+QString ReadFileInChunks(const QString& path, qint64 maxBytes,
+                         const std::function<void(QByteArrayView)>& consume,
+                         const ReadProgress& progress);
+
+/// Writes a file whole or not at all: the content goes to a new file beside the old one, and
+/// only Finish, when every write succeeded, puts it in the old file's place; a writer destroyed
+/// without Finish leaves the old file as it was.
+class SafeFileWriter {
+  public:
+    /// Starts writing the file at path; a failure shows in Write and Finish.
+    explicit SafeFileWriter(const QString& path);
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    /// Appends bytes; false, and nothing more is written, once any write has failed.
+    bool Write(QByteArrayView bytes);
+    /// Replaces the file at the path with all that was written, or on any failure leaves it as
+    /// it was and returns the first error.
+    FileWrite Finish();
+
+  private:
+    void Fail(const QString& reason);
+
+    QString path_;
+    QSaveFile file_;
+    QString error_;
+};
+
+} // namespace kelvo

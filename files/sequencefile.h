@@ -1,0 +1,35 @@
+#pragma once
+
+// The sequence text file: any text, read one byte a character (Latin-1); only the letters a to z
+// and A to Z count, upper-cased. A line whose first character is ">" or ";" (a FASTA header or
+// comment) gives no letters. CR LF, a lone CR and a lone LF each end a line.
+#include "files/fileio.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstddef>
+#include <string>
+
+namespace kelvo {
+
+/// Largest sequence file that is read, in bytes (4 MiB, a hundred times the longest protein); a
+/// larger file is refused with an error. The sequence box takes about two seconds to show four
+/// million letters, so a whole proteome chosen by mistake must not reach it.
+inline constexpr qint64 kMaxSequenceFileBytes = 4 * 1024 * 1024;
+
+/// The outcome of reading a sequence file: ok with the cleaned sequence, or the error text.
+struct SequenceRead {
+    bool ok = false;
+    std::string sequence; ///< the capitals "A" to "Z" of the file's sequence lines, in order
+    QString error;        ///< "Cannot read <path>: <reason>" when not ok
+};
+
+/// Reads and cleans the sequence file at path in chunks, in time and memory linear in its size;
+/// progress, when given, hears of every chunk.
+SequenceRead ReadSequenceFile(const QString& path, const ReadProgress& progress = {});
+
+/// The caption of an imported sequence, "153 aa, /data/hba.txt": the length in decimal, " aa, "
+/// and the path in the platform's separators, as UTF-8.
+std::string SequenceCaption(std::size_t length, const QString& path);
+
+} // namespace kelvo
