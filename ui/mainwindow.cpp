@@ -342,12 +342,10 @@ template <typename Action> void F_main::RunChartAction(Action action) {
 template <typename Action> void F_main::RunFileAction(Action action) {
     ReadControls();
     const ActionOutcome outcome = action();
-    {
-        // Showing an imported sequence of millions of letters takes a moment.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ShowWorkspace();
-        QApplication::restoreOverrideCursor();
-    }
+    // Showing an imported sequence of millions of letters takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowWorkspace();
+    QApplication::restoreOverrideCursor();
     ShowOutcome(outcome);
 }
 
