@@ -17,16 +17,11 @@ void ImageView::paintEvent(QPaintEvent* event) {
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    clicks_.Press(event);
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) {
+    if (clicks_.Release(event, rect())) {
         emit clicked();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/clicktracker.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -22,7 +24,7 @@ class ImageView : public QWidget {
 
   private:
     QImage image_;
-    bool pressed_ = false;
+    ClickTracker clicks_;
 };
 
 } // namespace kelvo

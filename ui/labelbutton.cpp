@@ -45,16 +45,11 @@ void LabelButton::ApplyFrame() {
 }
 
 void LabelButton::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    clicks_.Press(event);
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) {
+    if (clicks_.Release(event, rect())) {
         emit clicked();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/clicktracker.h"
+
 #include <QLabel>
 
 namespace kelvo {
@@ -39,7 +41,7 @@ class LabelButton : public QLabel {
 
     bool single_ = false;
     int appearance_ = 0;
-    bool pressed_ = false;
+    ClickTracker clicks_;
 };
 
 } // namespace kelvo

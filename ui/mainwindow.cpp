@@ -9,6 +9,7 @@
 #include "ui/labelbutton.h"
 #include "ui/panel.h"
 #include "ui/picturesurface.h"
+#include "ui/screencentre.h"
 #include "ui/textboxes.h"
 #include "ui/tutorialwindow.h"
 #include "ui/versionoverlay.h"
@@ -17,13 +18,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -271,11 +270,7 @@ void F_main::Load() {
 }
 
 void F_main::ShowCentred() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place = frameGeometry();
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    MoveToScreenCentre(*this);
     show();
 }
 

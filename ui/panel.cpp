@@ -65,16 +65,11 @@ void Panel::HideChildrenBelowHeight() {
 }
 
 void Panel::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    clicks_.Press(event);
 }
 
 void Panel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) {
+    if (clicks_.Release(event, rect())) {
         emit clicked();
     }
 }

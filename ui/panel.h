@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/clicktracker.h"
+
 #include <QWidget>
 
 namespace kelvo {
@@ -33,7 +35,7 @@ class Panel : public QWidget {
     void HideChildrenBelowHeight();
 
     QString caption_;
-    bool pressed_ = false;
+    ClickTracker clicks_;
 };
 
 /// The panel's rule for its height: the caption strip of 18 pixels becomes expandedHeight, any

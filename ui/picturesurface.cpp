@@ -39,16 +39,11 @@ void PictureSurface::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
+    clicks_.Press(event);
 }
 
 void PictureSurface::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) {
+    if (clicks_.Release(event, rect())) {
         emit clicked();
     }
 }

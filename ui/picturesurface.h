@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/workspace.h"
+#include "ui/clicktracker.h"
 
 #include <QFrame>
 
@@ -35,7 +36,7 @@ class PictureSurface : public QFrame {
   private:
     QWidget* inside_;
     Colour colour_ = 0;
-    bool pressed_ = false;
+    ClickTracker clicks_;
 };
 
 /// The QColor of a 0x00BBGGRR colour.

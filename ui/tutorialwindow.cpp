@@ -2,13 +2,12 @@
 
 #include "ui/boxtext.h"
 #include "ui/labelbutton.h"
+#include "ui/screencentre.h"
 #include "ui/textboxes.h"
 #include "ui/tutorialpages.h"
 #include "ui/windowfonts.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 namespace kelvo {
 
@@ -58,11 +57,7 @@ F_tut::F_tut()
 }
 
 void F_tut::ShowCentred() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place = geometry();
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    MoveToScreenCentre(*this);
     show();
 }
 
