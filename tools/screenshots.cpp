@@ -1,5 +1,5 @@
 // Paints the pictures of the README: the window at start-up, the sequence panel after "make
-// peptide", and the drawn chart, by driving the real window as a user would.
+// peptide", the drawn chart and the version picture, by driving the real window as a user would.
 //   kelvo_screenshots docs
 #include "ui/mainwindow.h"
 
@@ -64,5 +64,9 @@ int main(int argc, char* argv[]) {
     Click(&window, "L_v_up");
     Click(&window, "Frm_seq", {150, 8});
     ok = Save(window, folder, QStringLiteral("chart.png")) && ok;
+
+    Click(&window, "Frm_ver", {30, 8});
+    Click(&window, "L_ver");
+    ok = Save(window, folder, QStringLiteral("version.png")) && ok;
     return ok ? 0 : 1;
 }
