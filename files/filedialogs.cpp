@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
+#include <memory>
 
 namespace kelvo {
 
@@ -14,10 +16,18 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("kelvo::Files", text);
 }
 
-QString RunFileDialog(QWidget* owner, const FileDialogRequest& request) {
+// lastFolder is the folder of the file chosen last through the same asker, empty before the
+// first; a folder removed since is passed over.
+QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, QString& lastFolder) {
     QFileDialog dialog(owner, request.title);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setNameFilter(request.pattern);
+    for (const QString& folder : {lastFolder, request.startFolder}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            dialog.setDirectory(folder);
+            break;
+        }
+    }
     if (request.save) {
         // The dialog's own question about an existing file stays on; no default suffix, since
         // the action gives the name its extension.
@@ -27,11 +37,26 @@ QString RunFileDialog(QWidget* owner, const FileDialogRequest& request) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) {
+            return {};
+        }
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty()) {
+            return {};
+        }
+        const QFileInfo chosen(files.front());
+        // The dialog itself lets a new name into a missing folder through; the user gets to
+        // choose again, as with any other name the dialog refuses.
+        if (request.save && !chosen.absoluteDir().exists()) {
+            QMessageBox::warning(&dialog, request.title,
+                                 Tr("%1\nThe folder does not exist. Choose another one.")
+                                     .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+            continue;
+        }
+        lastFolder = chosen.absolutePath();
+        return files.front();
     }
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.front();
 }
 
 bool RunReplaceQuestion(QWidget* owner, const QString& path) {
@@ -49,7 +74,19 @@ QString Ask(QWidget* owner, const FileAsker& asker, const FileDialogRequest& req
 } // namespace
 
 FileAsker QtFileAsker() {
-    return {RunFileDialog, RunReplaceQuestion};
+    auto lastFolder = std::make_shared<QString>();
+    return {[lastFolder](QWidget* owner, const FileDialogRequest& request) {
+                return RunFileDialog(owner, request, *lastFolder);
+            },
+            RunReplaceQuestion};
+}
+
+QString ParameterSetFolder(const QString& applicationFolder) {
+    if (applicationFolder.isEmpty()) {
+        return {};
+    }
+    const QFileInfo folder(QDir::cleanPath(applicationFolder + "/../share/kelvo/parameters"));
+    return folder.isDir() ? folder.absoluteFilePath() : QString();
 }
 
 QString AskOpenTextFile(QWidget* owner, const FileAsker& asker) {
@@ -57,7 +94,11 @@ QString AskOpenTextFile(QWidget* owner, const FileAsker& asker) {
 }
 
 QString AskOpenParameterFile(QWidget* owner, const FileAsker& asker) {
-    return Ask(owner, asker, kOpenParameterFile);
+    FileDialogRequest request = kOpenParameterFile;
+    if (QCoreApplication::instance() != nullptr) {
+        request.startFolder = ParameterSetFolder(QCoreApplication::applicationDirPath());
+    }
+    return Ask(owner, asker, request);
 }
 
 QString AskSaveChartFile(QWidget* owner, const FileAsker& asker) {

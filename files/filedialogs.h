@@ -10,25 +10,28 @@ class QWidget;
 namespace kelvo {
 
 /// What a file dialog shows: its title and its one file type, whose pattern is also the type's
-/// name in the dialog; save dialogs accept new names, open dialogs only existing files.
+/// name in the dialog; save dialogs accept new names, open dialogs only existing files. The
+/// dialog starts in startFolder while no file has been chosen through its asker; empty leaves
+/// the first folder to the platform.
 struct FileDialogRequest {
     QString title;
     QString pattern;
     bool save = false;
+    QString startFolder;
 };
 
 /// The dialog of the sequence import.
-inline const FileDialogRequest kOpenTextFile{QStringLiteral("open text data file"),
-                                             QStringLiteral("*.txt"), false};
+inline const FileDialogRequest kOpenTextFile{
+    QStringLiteral("open text data file"), QStringLiteral("*.txt"), false, {}};
 /// The open dialog of both parameter boxes; it shares its title with the sequence import.
-inline const FileDialogRequest kOpenParameterFile{QStringLiteral("open text data file"),
-                                                  QStringLiteral("*.klv"), false};
+inline const FileDialogRequest kOpenParameterFile{
+    QStringLiteral("open text data file"), QStringLiteral("*.klv"), false, {}};
 /// The dialog of the chart export.
-inline const FileDialogRequest kSaveChartFile{QStringLiteral("save data file as BMP"),
-                                              QStringLiteral("*.bmp"), true};
+inline const FileDialogRequest kSaveChartFile{
+    QStringLiteral("save data file as BMP"), QStringLiteral("*.bmp"), true, {}};
 /// The save dialog of both parameter boxes.
-inline const FileDialogRequest kSaveParameterFile{QStringLiteral("save value file as KLV"),
-                                                  QStringLiteral("*.klv"), true};
+inline const FileDialogRequest kSaveParameterFile{
+    QStringLiteral("save value file as KLV"), QStringLiteral("*.klv"), true, {}};
 
 /// The questions a file action asks the user.
 struct FileAsker {
@@ -40,12 +43,20 @@ struct FileAsker {
 
 /// The platform's file dialog (QFileDialog: its open dialogs take only existing files, its save
 /// dialogs ask before replacing one, and neither adds an extension) and a Yes/No message box
-/// "<path> already exists. Do you want to replace it?" that defaults to No.
+/// "<path> already exists. Do you want to replace it?" that defaults to No. Each asker made
+/// remembers the folder of the last file chosen through it and starts all its later dialogs
+/// there; until then a dialog starts in its request's startFolder, when that is a folder.
 FileAsker QtFileAsker();
+
+/// The folder of the parameter sets installed with the program, found from the folder that
+/// holds the program as applicationFolder/../share/kelvo/parameters; the empty text when that
+/// is not an existing folder.
+QString ParameterSetFolder(const QString& applicationFolder);
 
 /// The file to import a sequence from, or the empty text on cancel.
 QString AskOpenTextFile(QWidget* owner, const FileAsker& asker);
-/// The parameter file to open, or the empty text on cancel.
+/// The parameter file to open, or the empty text on cancel; the dialog starts among the
+/// installed parameter sets, when the program has them beside it.
 QString AskOpenParameterFile(QWidget* owner, const FileAsker& asker);
 /// The file to save the chart into, or the empty text on cancel.
 QString AskSaveChartFile(QWidget* owner, const FileAsker& asker);

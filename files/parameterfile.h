@@ -25,8 +25,9 @@
 
 namespace kelvo {
 
-/// Largest parameter file that is read, in bytes (64 MiB); a larger file is refused.
-inline constexpr qint64 kMaxParameterFileBytes = 64 * 1024 * 1024;
+/// Largest parameter file that is read, in bytes (1 MiB, thousands of times a table of twenty
+/// residues); a larger file is refused, so that no box has to show a text that freezes it.
+inline constexpr qint64 kMaxParameterFileBytes = 1024 * 1024;
 
 /// The exact bytes of the parameter file for a UTF-8 text; each character outside Latin-1 is
 /// written as "?", and replaced, when not null, receives how many were.

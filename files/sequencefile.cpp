@@ -15,6 +15,9 @@ class SequenceCleaner {
     void Feed(QByteArrayView chunk) {
         kept_.clear();
         for (const char c : chunk) {
+            if (SkipByteOrderMark(c)) {
+                continue;
+            }
             if (c == '\r' || c == '\n') {
                 lineStart_ = true;
                 header_ = false;
@@ -34,10 +37,23 @@ class SequenceCleaner {
     std::string Take() { return std::move(sequence_); }
 
   private:
+    // Editors that write UTF-8 often begin a file with a byte order mark; a header line after
+    // it is still a header line.
+    bool SkipByteOrderMark(char c) {
+        static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+        if (markMatched_ < kMark.size() && c == kMark[markMatched_]) {
+            ++markMatched_;
+            return true;
+        }
+        markMatched_ = kMark.size(); // only the very first bytes can be the mark
+        return false;
+    }
+
     std::string sequence_;
     std::string kept_; // the chunk's bytes outside header lines, reused from chunk to chunk
     bool lineStart_ = true;
     bool header_ = false;
+    std::size_t markMatched_ = 0;
 };
 
 } // namespace

@@ -12,10 +12,10 @@
 
 namespace kelvo {
 
-/// Largest sequence file that is read, in bytes (4 MiB, a hundred times the longest protein); a
-/// larger file is refused with an error. The sequence box takes about two seconds to show four
-/// million letters, so a whole proteome chosen by mistake must not reach it.
-inline constexpr qint64 kMaxSequenceFileBytes = 4 * 1024 * 1024;
+/// Largest sequence file that is read, in bytes (1 MiB, thirty times the longest protein); a
+/// larger file is refused with an error. The sequence is one line in its box, which is laid out
+/// again at every key the user types there: at a million letters that takes a third of a second.
+inline constexpr qint64 kMaxSequenceFileBytes = 1024 * 1024;
 
 /// The outcome of reading a sequence file: ok with the cleaned sequence, or the error text.
 struct SequenceRead {

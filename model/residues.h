@@ -14,11 +14,13 @@ inline constexpr std::string_view kResidueLetters = "ACDEFGHIKLMNPQRSTVWY";
 
 /// Slot of every single byte: 1..20 for the twenty capitals, 0 for any other byte.
 inline constexpr std::array<std::uint8_t, 256> kResidueSlotOfByte = [] {
-    std::array<std::uint8_t, 256> slots{};
+    // Not named "slots": Qt defines that word as a macro, and this header is read after Qt's.
+    std::array<std::uint8_t, 256> slotOfByte{};
     for (std::size_t i = 0; i < kResidueLetters.size(); ++i) {
-        slots[static_cast<unsigned char>(kResidueLetters[i])] = static_cast<std::uint8_t>(i + 1);
+        slotOfByte[static_cast<unsigned char>(kResidueLetters[i])] =
+            static_cast<std::uint8_t>(i + 1);
     }
-    return slots;
+    return slotOfByte;
 }();
 
 /// Slot of a text compared whole and case-sensitively with the twenty letters; 0 when none matches.

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -132,6 +133,24 @@ TEST_F(FileDialogsOfQt, SaveDialogReturnsANewNameAsTyped) {
     EXPECT_EQ(QFileInfo(chosen).fileName(), "chart");
 }
 
+TEST_F(FileDialogsOfQt, SaveDialogRefusesANameInAMissingFolder) {
+    const QString typed = PathOf("missing/chart");
+    QString warning;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(typed);
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            warning = box->text();
+            WhenShown<QFileDialog>([](QFileDialog* again) { again->reject(); });
+            box->accept();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(asker.chooseFile(&owner, kSaveChartFile), QString());
+    // The warning names the missing folder on a line of its own.
+    EXPECT_TRUE(warning.contains(QStringLiteral("missing\nThe folder does not exist")))
+        << warning.toStdString();
+}
+
 TEST_F(FileDialogsOfQt, ReplaceQuestionNamesTheFileAndDefaultsToNo) {
     const QString path = PathOf("chart.bmp");
     for (const bool yes : {false, true}) {
@@ -144,6 +163,118 @@ TEST_F(FileDialogsOfQt, ReplaceQuestionNamesTheFileAndDefaultsToNo) {
             box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         EXPECT_EQ(asker.confirmReplace(&owner, path), yes);
+    }
+}
+
+TEST_F(FileDialogsOfQt, StartsInTheRequestsFolderUntilAFileIsChosen) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("sets"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("mine"));
+    const QString sets = PathOf("sets");
+    const QString mine = PathOf("mine");
+    const QString chosen = FileWith("mine/own.klv", "\"A:1:1\"\r\n");
+    FileDialogRequest request = kOpenParameterFile;
+    request.startFolder = sets;
+    const auto expectStartIn = [](const QString& expected) {
+        WhenShown<QFileDialog>([expected](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->directory().canonicalPath(), QDir(expected).canonicalPath());
+            dialog->reject();
+        });
+    };
+
+    expectStartIn(sets);
+    EXPECT_EQ(asker.chooseFile(&owner, request), QString());
+    expectStartIn(sets); // a cancelled dialog chose no folder
+    EXPECT_EQ(asker.chooseFile(&owner, request), QString());
+
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(QFileInfo(asker.chooseFile(&owner, request)).canonicalFilePath(),
+              QFileInfo(chosen).canonicalFilePath());
+
+    // From now on every dialog of this asker starts where the user went, whatever it asks.
+    expectStartIn(mine);
+    EXPECT_EQ(asker.chooseFile(&owner, request), QString());
+    expectStartIn(mine);
+    EXPECT_EQ(asker.chooseFile(&owner, kSaveChartFile), QString());
+
+    // Another asker, as in the next run of the program, knows nothing of that choice.
+    const FileAsker next = QtFileAsker();
+    expectStartIn(sets);
+    EXPECT_EQ(next.chooseFile(&owner, request), QString());
+}
+
+TEST_F(FileDialogsOfQt, AStartFolderThatIsNoFolderIsPassedOver) {
+    const QString file = FileWith("sets", "not a folder");
+    for (const QString& start : {file, PathOf("missing")}) {
+        SCOPED_TRACE(start.toStdString());
+        FileDialogRequest request = kOpenParameterFile;
+        request.startFolder = start;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            EXPECT_TRUE(dialog->directory().exists());
+            EXPECT_NE(dialog->directory().absolutePath(), start);
+            dialog->reject();
+        });
+        EXPECT_EQ(asker.chooseFile(&owner, request), QString());
+    }
+}
+
+class ParameterSetFolderTest : public TempFolderTest {};
+
+TEST_F(ParameterSetFolderTest, IsTheSharedDataFolderBesideTheProgramsFolder) {
+    // An installed layout: <prefix>/bin holds the program, <prefix>/share/kelvo/parameters the
+    // sets.
+    const QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath("usr/bin"));
+    ASSERT_TRUE(root.mkpath("usr/share/kelvo/parameters"));
+    EXPECT_EQ(ParameterSetFolder(PathOf("usr/bin")), PathOf("usr/share/kelvo/parameters"));
+    EXPECT_EQ(ParameterSetFolder(PathOf("usr/bin/")), PathOf("usr/share/kelvo/parameters"));
+
+    // A program run from its build folder, or from anywhere without sets beside it, has none.
+    ASSERT_TRUE(root.mkpath("build/app"));
+    EXPECT_EQ(ParameterSetFolder(PathOf("build/app")), QString());
+    ASSERT_TRUE(root.mkpath("build/share/kelvo"));
+    WriteBytes(PathOf("build/share/kelvo/parameters"), "a file, not a folder");
+    EXPECT_EQ(ParameterSetFolder(PathOf("build/app")), QString());
+    EXPECT_EQ(ParameterSetFolder(QString()), QString());
+}
+
+// The test program's own folder stands for the installed bin folder: the folder of the sets is
+// made beside it for the test, and removed again unless it was there before.
+class InstalledParameterSets : public testing::Test {
+  protected:
+    void SetUp() override {
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        sets = QDir::cleanPath(programFolder.filePath("../share/kelvo/parameters"));
+        for (QString above = sets; !QFileInfo::exists(above);
+             above = QFileInfo(above).absolutePath()) {
+            made = above; // the outermost folder the test makes
+        }
+        ASSERT_TRUE(QDir().mkpath(sets));
+    }
+    void TearDown() override {
+        if (!made.isEmpty()) {
+            QDir(made).removeRecursively();
+        }
+    }
+
+    QString sets;
+    QString made;
+};
+
+TEST_F(InstalledParameterSets, OnlyTheParameterOpenDialogStartsAmongThem) {
+    for (const AskCase& c : kAskCases) {
+        SCOPED_TRACE(c.name);
+        FakeFileAsker fake;
+        c.ask(nullptr, fake.Asker());
+        ASSERT_EQ(fake.requests.size(), 1U);
+        if (c.ask == AskOpenParameterFile) {
+            EXPECT_EQ(QFileInfo(fake.requests[0].startFolder).canonicalFilePath(),
+                      QFileInfo(sets).canonicalFilePath());
+        } else {
+            EXPECT_EQ(fake.requests[0].startFolder, QString());
+        }
     }
 }
 

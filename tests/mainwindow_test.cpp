@@ -229,7 +229,8 @@ class MainWindowTest : public QObject {
     void usesANewColourAtTheNextDrawingOnly() {
         DrawSequence(QStringLiteral("gaskavrm"));
         const QRgb blue = QColor(85, 85, 238).rgb() & 0xFFFFFFU;
-        Click(*window_, "Option_colour_0");
+        // The colour beside the round mark takes the click too; the panel stays open.
+        Click(*window_, "Option_colour_0", {20, 7});
         QVERIFY(Control<QAbstractButton>(*window_, "Option_colour_0")->isChecked());
         QVERIFY(!Control<QAbstractButton>(*window_, "Option_colour_3")->isChecked());
         QCOMPARE(PixelAt(*window_, 39, 34), blue);
@@ -346,6 +347,9 @@ class MainWindowTest : public QObject {
               "Label2", "Label3", "Label4", "Label5", "Label6", "L_seq_info", "L_can_info"}) {
             Click(*window_, name);
         }
+        // Box borders take their clicks, as the boxes do.
+        Click(*window_, "T_can", {0, 50});
+        Click(*window_, "Th", {0, 0});
         QCOMPARE(Control(*window_, "Frm_par")->height(), 370);
         QCOMPARE(Control(*window_, "Frm_seq")->height(), 350);
         QCOMPARE(window_->canvas().Width(), 1);
@@ -371,6 +375,11 @@ class MainWindowTest : public QObject {
         sequence->insertPlainText(paste);
         Click(*window_, "L_can");
         QVERIFY(window_->workspace().T_can.size() > 500000);
+        // A one-line box keeps a long paste whole: it reads as the number at its start.
+        auto* scale = Control<QLineEdit>(*window_, "Th");
+        scale->selectAll();
+        scale->insert(QStringLiteral("7") + QString(1 << 20, QLatin1Char('0')).prepend('.'));
+        QCOMPARE(scale->text().size(), (1 << 20) + 2);
         Click(*window_, "L_draw");
         QVERIFY(window_->canvas().Width() > 1);
     }

@@ -99,6 +99,21 @@ class MainWindowFilesTest : public QObject {
         QCOMPARE(TakeMessage(), QString());
     }
 
+    void showsALoneLineFeedAsTheParsersSeeIt() {
+        // The line walker breaks lines at CR only: this file holds one line, and the box shows
+        // one, with the line feed as a symbol.
+        WriteFile(PathOf("lf.klv"), "\"K:0:1\nR:0:1\"\r\n");
+        ClickCaptionStrip(*window_, "Frm_par");
+        asker_.chosenPath = PathOf("lf.klv");
+        Click(*window_, "L_openRS");
+        auto* box = Control<QPlainTextEdit>(*window_, "T_rs");
+        QCOMPARE(box->document()->blockCount(), 1);
+        QCOMPARE(window_->workspace().T_rs, std::string("K:0:1\nR:0:1"));
+        asker_.chosenPath = PathOf("again.klv");
+        Click(*window_, "L_saveRS");
+        QCOMPARE(FileBytes(PathOf("again.klv")), QByteArray("\"K:0:1\nR:0:1\"\r\n"));
+    }
+
     void savesTheWholeChartAsBmp() {
         ClickCaptionStrip(*window_, "Frm_seq");
         Type(*window_, "T_seq", QString(40, QLatin1Char('a')));

@@ -234,7 +234,7 @@ TEST_F(ParameterFile, RefusesAFileAboveTheLargestSize) {
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.text.empty());
     EXPECT_EQ(read.error,
-              "Cannot read " + QDir::toNativeSeparators(path) + ": the file is larger than 64 MiB");
+              "Cannot read " + QDir::toNativeSeparators(path) + ": the file is larger than 1 MiB");
 }
 
 void ExpectError(const QString& error, const char* verb, const QString& path) {

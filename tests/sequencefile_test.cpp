@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{"HeaderAfterALoneLineFeed", "mk\n>header\nvl", "MKVL"},
                     SequenceCase{"HeaderAsLastLineWithoutLineEnd", "mk\r\n>header", "MK"},
                     SequenceCase{"GreaterThanInsideALineIsDropped", "mk>vl;ay", "MKVLAY"},
-                    SequenceCase{"OnlyTheFirstCharacterMarksAHeader", " >seq\r\nmk", "SEQMK"}),
+                    SequenceCase{"OnlyTheFirstCharacterMarksAHeader", " >seq\r\nmk", "SEQMK"},
+                    SequenceCase{"HeaderAfterAByteOrderMark", "\xEF\xBB\xBF>seq\r\nmk", "MK"},
+                    SequenceCase{"ByteOrderMarkOnlyAtTheStart", "mk\r\n\xEF\xBB\xBF>seq", "MKSEQ"}),
     CaseName);
 
 class SequenceFile : public TempFolderTest {};
@@ -125,7 +127,7 @@ TEST_F(SequenceFile, RefusesAFileAboveTheLargestSize) {
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.sequence.empty());
     EXPECT_EQ(read.error,
-              "Cannot read " + QDir::toNativeSeparators(path) + ": the file is larger than 4 MiB");
+              "Cannot read " + QDir::toNativeSeparators(path) + ": the file is larger than 1 MiB");
 }
 
 TEST_F(SequenceFile, ReportsFilesThatCannotBeRead) {

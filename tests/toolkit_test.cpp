@@ -23,8 +23,10 @@ class ToolkitTest : public QObject {
         QTest::newRow("final break") << QByteArray("K\r\n") << "K\n" << QByteArray("K\r\n");
         QTest::newRow("blank lines")
             << QByteArray("\r\n\r\nK") << "\n\nK" << QByteArray("\r\n\r\nK");
+        // A lone CR or LF breaks no line for the parsers, so the box shows it as a symbol.
         QTest::newRow("lone CR and LF")
-            << QByteArray("a\rb\nc") << "a\nb\nc" << QByteArray("a\r\nb\r\nc");
+            << QByteArray("a\rb\nc\n\r") << QString::fromUtf8("a\u240Db\u240Ac\u240A\u240D")
+            << QByteArray("a\rb\nc\n\r");
         QTest::newRow("UTF-8 and no-break space")
             << QByteArray("\xC3\xA9\xC2\xA0x") << QString::fromUtf8("é\u00A0x")
             << QByteArray("\xC3\xA9\xC2\xA0x");

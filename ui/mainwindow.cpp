@@ -7,6 +7,7 @@
 #include "ui/canvaswidget.h"
 #include "ui/imageview.h"
 #include "ui/labelbutton.h"
+#include "ui/optionbutton.h"
 #include "ui/panel.h"
 #include "ui/picturesurface.h"
 #include "ui/screencentre.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -207,11 +207,9 @@ void F_main::BuildSequencePanel() {
     Option_colour->setObjectName(QStringLiteral("Option_colour"));
     Option_colour->setExclusive(true);
     for (int index = 0; index < static_cast<int>(kPaletteSize); ++index) {
-        auto* option = new QRadioButton(Frm_seq);
+        auto* option = new OptionButton(Frm_seq);
         option->setObjectName(QStringLiteral("Option_colour_%1").arg(index));
         option->setGeometry(128 + 24 * index, 312, 25, 14);
-        option->setAutoFillBackground(true);
-        option->setBackgroundRole(QPalette::Window);
         Option_colour->addButton(option, index);
     }
 

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <limits>
 
 namespace kelvo {
 
@@ -20,6 +21,8 @@ QPlainTextEdit* MakeMultiLineBox(const QString& name, const QRect& place, QWidge
     // Sequences and peptide lists have no blanks to break at: breaking anywhere keeps a line
     // of a million letters laid out in linear time, where word-then-anywhere breaking would not.
     box->setWordWrapMode(QTextOption::WrapAnywhere);
+    // A click on the border belongs to the box, not to the panel behind it.
+    box->setAttribute(Qt::WA_NoMousePropagation);
     return box;
 }
 
@@ -28,6 +31,8 @@ QLineEdit* MakeOneLineBox(const QString& name, const QRect& place, QWidget* pare
     box->setObjectName(name);
     box->setGeometry(place);
     box->setAlignment(Qt::AlignCenter);
+    box->setMaxLength(std::numeric_limits<int>::max()); // a long paste is kept whole
+    box->setAttribute(Qt::WA_NoMousePropagation);
     box->setFrame(false);
     box->setStyleSheet(QStringLiteral(
         "QLineEdit { border: 1px solid palette(text); background: palette(base); }"));
