@@ -1,5 +1,6 @@
 // Paints the pictures of the README: the window at start-up, the sequence panel after "make
-// peptide", the drawn chart and the version picture, by driving the real window as a user would.
+// peptide", the drawn chart, the version picture and the tutorial window, by driving the real
+// window as a user would.
 //   kelvo_screenshots docs
 #include "ui/mainwindow.h"
 
@@ -68,5 +69,13 @@ int main(int argc, char* argv[]) {
     Click(&window, "Frm_ver", {30, 8});
     Click(&window, "L_ver");
     ok = Save(window, folder, QStringLiteral("version.png")) && ok;
+    Click(&window, "Img");
+
+    Click(&window, "Frm_ver", {30, 8});
+    Click(&window, "L_tut");
+    if (kelvo::F_tut* tutorial = window.tutorialWindow()) {
+        Click(tutorial, "L_tutoria");
+        ok = Save(*tutorial, folder, QStringLiteral("tutorial.png")) && ok;
+    }
     return ok ? 0 : 1;
 }
