@@ -1,0 +1,253 @@
+// Prints how fast kelvo-cli digests and scores whole proteomes, next to `cat` copying the same
+// file, all measured side by side in one run with the output going to a file.
+// Run:  build/default/bench/kelvo_cli_bench [--keep] [FOLDER]
+// It writes its test data (about 260 MB) into FOLDER (default: a new folder in the temporary
+// folder), removed afterwards unless --keep is given.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The twenty residues with their share in natural proteins, in per cent (UniProtKB/Swiss-Prot
+// composition, rounded).
+struct Residue {
+    char letter;
+    double percent;
+};
+constexpr std::array<Residue, 20> kComposition{{
+    {'A', 8.25}, {'R', 5.53}, {'N', 4.06}, {'D', 5.45}, {'C', 1.37}, {'Q', 3.93}, {'E', 6.75},
+    {'G', 7.07}, {'H', 2.27}, {'I', 5.96}, {'L', 9.66}, {'K', 5.84}, {'M', 2.42}, {'F', 3.86},
+    {'P', 4.70}, {'S', 6.56}, {'T', 5.34}, {'W', 1.08}, {'Y', 2.92}, {'V', 6.87},
+}};
+
+// A fixed 64-bit generator (splitmix64), so every run writes the same files.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::uint32_t Below(std::uint32_t bound) {
+        return static_cast<std::uint32_t>((Next() >> 32) * bound >> 32);
+    }
+
+  private:
+    std::uint64_t state_;
+};
+
+// Residues drawn by the natural composition through a table of 4096 slots.
+class ResidueSource {
+  public:
+    explicit ResidueSource(std::uint64_t seed) : random_(seed) {
+        std::size_t slot = 0;
+        double cumulative = 0.0;
+        for (const Residue& residue : kComposition) {
+            cumulative += residue.percent;
+            const auto end = static_cast<std::size_t>(cumulative / 100.0 * kSlots + 0.5);
+            for (; slot < std::min(end, kSlots); ++slot) {
+                table_[slot] = residue.letter;
+            }
+        }
+        for (; slot < kSlots; ++slot) {
+            table_[slot] = 'L';
+        }
+    }
+    char Next() { return table_[random_.Below(kSlots)]; }
+    std::uint32_t Below(std::uint32_t bound) { return random_.Below(bound); }
+
+  private:
+    static constexpr std::size_t kSlots = 4096;
+    Random random_;
+    std::array<char, kSlots> table_{};
+};
+
+constexpr std::size_t kLineWidth = 60;
+
+// Writes proteins of 200 to 600 residues (400 on average) until residues are written, with
+// headers of about a hundred characters as a public proteome has them, in lines of 60.
+void WriteProteome(const fs::path& path, std::uint64_t residues, std::uint64_t seed,
+                   bool oneRecord) {
+    ResidueSource source(seed);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::string text;
+    std::uint64_t written = 0;
+    for (std::uint64_t index = 1; written < residues; ++index) {
+        const std::uint64_t length =
+            oneRecord ? residues
+                      : std::min<std::uint64_t>(200 + source.Below(401), residues - written);
+        char header[160];
+        std::snprintf(header, sizeof header,
+                      ">sp|K%07llu|SYN%llu_KELVO Synthetic protein %llu of a natural composition "
+                      "OS=Synthetica kelvoensis OX=%llu PE=4 SV=1\n",
+                      static_cast<unsigned long long>(index),
+                      static_cast<unsigned long long>(index),
+                      static_cast<unsigned long long>(index),
+                      static_cast<unsigned long long>(100000 + index % 900000));
+        text = header;
+        for (std::uint64_t i = 0; i < length; ++i) {
+            text.push_back(source.Next());
+            if ((i + 1) % kLineWidth == 0 || i + 1 == length) {
+                text.push_back('\n');
+            }
+            if (text.size() >= (1U << 20)) {
+                std::fwrite(text.data(), 1, text.size(), file);
+                text.clear();
+            }
+        }
+        std::fwrite(text.data(), 1, text.size(), file);
+        written += length;
+    }
+    std::fclose(file);
+}
+
+struct Run {
+    double seconds = 0.0;
+    long peakKilobytes = 0;
+};
+
+// Runs the program with standard output into out, standard input from /dev/null; the wall
+// time and the peak memory of the run. The old out is removed first, outside the time, so no
+// run pays for truncating what the one before wrote.
+Run RunOnce(const std::vector<std::string>& command, const fs::path& out) {
+    fs::remove(out);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& argument : command) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", command[0].c_str());
+        std::exit(1);
+    }
+    return {elapsed.count(), usage.ru_maxrss};
+}
+
+// The best of runs, least disturbed by the rest of the machine; the commands take turns, so
+// that all of them see the same state of the machine.
+std::vector<Run> BestRuns(const std::vector<std::vector<std::string>>& commands,
+                          const fs::path& out, int runs) {
+    std::vector<Run> best(commands.size(), Run{1e300, 0});
+    for (int i = 0; i < runs; ++i) {
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            const Run run = RunOnce(commands[c], out);
+            best[c].seconds = std::min(best[c].seconds, run.seconds);
+            best[c].peakKilobytes = std::max(best[c].peakKilobytes, run.peakKilobytes);
+        }
+    }
+    return best;
+}
+
+void PrintRun(const char* name, const Run& run, double residues, const char* relation) {
+    std::printf("  %-8s %8.3f s  %7.0f M residues/s  peak RSS %5ld MB  %s\n", name, run.seconds,
+                residues / run.seconds / 1e6, run.peakKilobytes / 1024, relation);
+}
+
+void Bench(const char* title, const fs::path& input, double residues, const std::string& cli,
+           const fs::path& out) {
+    std::printf("%s (%.0f MB)\n", title, static_cast<double>(fs::file_size(input)) / 1e6);
+    const std::vector<Run> runs = BestRuns({{"cat", input.string()},
+                                            {cli, "digest", input.string()},
+                                            {cli, "predict", input.string()}},
+                                           out, 5);
+    char relation[64];
+    PrintRun("cat", runs[0], residues, "");
+    std::snprintf(relation, sizeof relation, "%.2f x cat", runs[1].seconds / runs[0].seconds);
+    PrintRun("digest", runs[1], residues, relation);
+    std::snprintf(relation, sizeof relation, "%.2f x digest", runs[2].seconds / runs[1].seconds);
+    PrintRun("predict", runs[2], residues, relation);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::string cli = KELVO_CLI_PATH;
+    bool keep = false;
+    fs::path folder;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep") == 0) {
+            keep = true;
+        } else {
+            folder = argv[i];
+        }
+    }
+    const bool madeFolder = folder.empty();
+    if (madeFolder) {
+        std::string pattern = (fs::temp_directory_path() / "kelvo-cli-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        folder = pattern;
+    }
+    fs::create_directories(folder);
+    const fs::path proteome = folder / "proteome-100M.fasta";
+    const fs::path spread = folder / "proteome-10M.fasta";
+    const fs::path single = folder / "single-10M.fasta";
+    const fs::path out = folder / "out";
+    constexpr std::uint64_t kProteome = 100'000'000;
+    constexpr std::uint64_t kLong = 10'000'000;
+    if (!fs::exists(proteome)) {
+        WriteProteome(proteome, kProteome, 20050310, false);
+    }
+    if (!fs::exists(spread)) {
+        WriteProteome(spread, kLong, 42, false);
+    }
+    if (!fs::exists(single)) {
+        WriteProteome(single, kLong, 42, true);
+    }
+
+    Bench("100,000,000 residues in proteins of about 400", proteome, kProteome, cli, out);
+    Bench("10,000,000 residues in proteins of about 400", spread, kLong, cli, out);
+    Bench("10,000,000 residues in one record", single, kLong, cli, out);
+
+    if (!keep) {
+        fs::remove(out);
+        fs::remove(proteome);
+        fs::remove(spread);
+        fs::remove(single);
+        if (madeFolder) {
+            fs::remove(folder);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "cli/chartfile.h"
+
+#include "chart/imagecanvas.h"
+#include "chart/rendering.h"
+#include "chart/scrollbars.h"
+#include "cli/svgcanvas.h"
+#include "files/bitmapfile.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QImageWriter>
+
+namespace kelvo {
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("kelvo::Cli", text);
+}
+
+// Encoded in memory first: the file is then written through SafeFileWriter, which sees every
+// short write, and is replaced only once all of it is there.
+FileWrite WriteBytes(const QString& path, const QByteArray& bytes) {
+    SafeFileWriter writer(path);
+    writer.Write(bytes);
+    return writer.Finish();
+}
+
+FileWrite WritePng(const QString& path, const QImage& image) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter encoder(&buffer, "png");
+    if (!encoder.write(image)) {
+        return {false, CannotWrite(path, encoder.errorString()), 0};
+    }
+    return WriteBytes(path, buffer.data());
+}
+
+} // namespace
+
+FileWrite WriteChartFile(Workspace& ws, const QString& path, ChartFormat format,
+                         const QString& title) {
+    const CanvasColours colours = ApplicationCanvasColours();
+    ChartView view;
+    if (format == ChartFormat::Svg) {
+        SvgCanvas canvas(colours);
+        RedrawChart(ws, canvas, view);
+        const QByteArray svg = canvas.Svg(title);
+        if (svg.isEmpty()) {
+            return {false, CannotWrite(path, Tr("the drawing could not be made")), 0};
+        }
+        return WriteBytes(path, svg);
+    }
+    ImageCanvas canvas(colours);
+    RedrawChart(ws, canvas, view);
+    if (format == ChartFormat::Png) {
+        return WritePng(path, canvas.Bitmap());
+    }
+    return WriteBitmapFile(path, canvas.Bitmap());
+}
+
+} // namespace kelvo

@@ -1,0 +1,309 @@
+#include "cli/commandline.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace kelvo {
+
+namespace {
+
+// The options, each accepted by the subcommands from `first` on: digest takes only
+// --restriction, predict adds the sequence and axis options, chart everything.
+enum class Option {
+    Restriction,
+    Retention,
+    Peptides,
+    Axis,
+    HScale,
+    VScale,
+    FontSize,
+    Colour,
+    Output,
+};
+
+struct OptionInfo {
+    std::string_view name;
+    Option option;
+    Subcommand first; ///< the first subcommand of Digest, Predict, Chart that takes it
+    bool takesValue;
+};
+
+constexpr std::array<OptionInfo, 9> kOptions{{
+    {"--restriction", Option::Restriction, Subcommand::Digest, true},
+    {"--retention", Option::Retention, Subcommand::Predict, true},
+    {"--peptides", Option::Peptides, Subcommand::Predict, false},
+    {"--axis", Option::Axis, Subcommand::Predict, true},
+    {"--hscale", Option::HScale, Subcommand::Predict, true},
+    {"--vscale", Option::VScale, Subcommand::Predict, true},
+    {"--font-size", Option::FontSize, Subcommand::Chart, true},
+    {"--colour", Option::Colour, Subcommand::Chart, true},
+    {"--output", Option::Output, Subcommand::Chart, true},
+}};
+
+bool Takes(Subcommand subcommand, const OptionInfo& info) {
+    return static_cast<int>(subcommand) >= static_cast<int>(info.first);
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) {
+        return false;
+    }
+    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<long>(ending.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+std::optional<ChartFormat> FormatOf(std::string_view path) {
+    if (EndsWithIgnoringCase(path, ".bmp")) {
+        return ChartFormat::Bitmap;
+    }
+    if (EndsWithIgnoringCase(path, ".png")) {
+        return ChartFormat::Png;
+    }
+    if (EndsWithIgnoringCase(path, ".svg")) {
+        return ChartFormat::Svg;
+    }
+    return std::nullopt;
+}
+
+// Stores the value of one option; the error text when the value is not one it takes.
+std::string Store(CommandLine& line, const OptionInfo& info, const std::string& value) {
+    switch (info.option) {
+    case Option::Restriction:
+    case Option::Retention:
+    case Option::Output:
+        if (value.empty()) {
+            return "option " + std::string(info.name) + " needs a file name";
+        }
+        break;
+    default:
+        break;
+    }
+    switch (info.option) {
+    case Option::Restriction:
+        line.restrictionFile = value;
+        return {};
+    case Option::Retention:
+        line.retentionFile = value;
+        return {};
+    case Option::Peptides:
+        line.peptides = true;
+        return {};
+    case Option::Axis:
+        if (value != "linear" && value != "log") {
+            return "option --axis takes linear or log, not " + Quoted(value);
+        }
+        line.axis = value;
+        return {};
+    case Option::HScale:
+        line.hScale = value;
+        return {};
+    case Option::VScale:
+        line.vScale = value;
+        return {};
+    case Option::FontSize:
+        line.fontSize = value;
+        return {};
+    case Option::Colour:
+        if (value.size() != 1 || value[0] < '0' || value[0] > '6') {
+            return "option --colour takes a number from 0 to 6, not " + Quoted(value);
+        }
+        line.colour = value[0] - '0';
+        return {};
+    case Option::Output: {
+        const std::optional<ChartFormat> format = FormatOf(value);
+        if (!format) {
+            return "option --output takes a file name ending in .bmp, .png or .svg, not " +
+                   Quoted(value);
+        }
+        line.output = value;
+        line.format = *format;
+        return {};
+    }
+    }
+    return {};
+}
+
+std::optional<Subcommand> SubcommandOf(std::string_view name) {
+    if (name == "digest") {
+        return Subcommand::Digest;
+    }
+    if (name == "predict") {
+        return Subcommand::Predict;
+    }
+    if (name == "chart") {
+        return Subcommand::Chart;
+    }
+    return std::nullopt;
+}
+
+// The options of one subcommand and its inputs, from arguments[1] on.
+std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLine& line) {
+    const std::string_view command = SubcommandName(line.subcommand);
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            line.inputs.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            line.help = true;
+            return {};
+        }
+        if (argument == "--version") {
+            line.version = true;
+            return {};
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = std::string_view(argument).substr(0, equals);
+        const auto* info = std::find_if(kOptions.begin(), kOptions.end(),
+                                        [&](const OptionInfo& o) { return o.name == name; });
+        if (info == kOptions.end()) {
+            return "unknown option " + Quoted(name);
+        }
+        if (!Takes(line.subcommand, *info)) {
+            return std::string(name) + " is an option of " +
+                   (info->first == Subcommand::Chart ? "chart" : "predict and chart") +
+                   ", not of " + std::string(command);
+        }
+        std::string value;
+        if (!info->takesValue) {
+            if (equals != std::string::npos) {
+                return "option " + std::string(name) + " takes no value";
+            }
+        } else if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return "option " + std::string(name) + " needs a value";
+        }
+        if (std::string error = Store(line, *info, value); !error.empty()) {
+            return error;
+        }
+    }
+    if (line.subcommand == Subcommand::Chart) {
+        if (line.output.empty()) {
+            return "chart needs --output FILE.bmp, FILE.png or FILE.svg";
+        }
+        if (line.inputs.size() > 1) {
+            return "chart draws one input, not " + std::to_string(line.inputs.size());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string_view SubcommandName(Subcommand subcommand) {
+    switch (subcommand) {
+    case Subcommand::Digest:
+        return "digest";
+    case Subcommand::Predict:
+        return "predict";
+    case Subcommand::Chart:
+        return "chart";
+    case Subcommand::None:
+        break;
+    }
+    return "kelvo-cli";
+}
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineParse parse;
+    CommandLine& line = parse.line;
+    if (arguments.empty()) {
+        parse.error = "missing subcommand: digest, predict or chart";
+        return parse;
+    }
+    const std::string& first = arguments.front();
+    if (first == "--help" || first == "-h") {
+        line.help = true;
+        return parse;
+    }
+    if (first == "--version") {
+        line.version = true;
+        return parse;
+    }
+    const std::optional<Subcommand> subcommand = SubcommandOf(first);
+    if (!subcommand) {
+        parse.error = first.starts_with("-")
+                          ? "unknown option " + Quoted(first)
+                          : "unknown subcommand " + Quoted(first) + ": digest, predict or chart";
+        return parse;
+    }
+    line.subcommand = *subcommand;
+    parse.error = ParseSubcommand(arguments, line);
+    return parse;
+}
+
+std::string UsageText(Subcommand subcommand) {
+    switch (subcommand) {
+    case Subcommand::Digest:
+        return "Usage: kelvo-cli digest [--restriction FILE.klv] [INPUT...]\n"
+               "\n"
+               "Digests every record of the inputs at the restriction sites and writes, for\n"
+               "each, a line \">\" and its header (the file name for plain text), then its\n"
+               "peptides one a line, as \"make peptide\" lists them.\n"
+               "\n"
+               "  --restriction FILE  the restriction text from a parameter file\n"
+               "                      (default: K and R are sites)\n"
+               "  INPUT               a sequence file, plain text or FASTA; - or none reads\n"
+               "                      standard input\n";
+    case Subcommand::Predict:
+        return "Usage: kelvo-cli predict [--retention FILE.klv] [--restriction FILE.klv]\n"
+               "                         [--peptides] [--axis linear|log] [--hscale N]\n"
+               "                         [--vscale N] [INPUT...]\n"
+               "\n"
+               "Writes one tab-separated table of every peptide of every record: record,\n"
+               "index (from 1 in its record), peptide, retention and vertical totals, and x and\n"
+               "height, the place and height of its peak in pixels as the chart draws it.\n"
+               "\n"
+               "  --retention FILE    the retention text from a parameter file\n"
+               "  --restriction FILE  the restriction text from a parameter file\n"
+               "  --peptides          the inputs are peptide lists, one peptide a line\n"
+               "  --axis linear|log   the chart's axis (default: linear)\n"
+               "  --hscale N          pixels per retention unit, as the scale box reads it\n"
+               "  --vscale N          pixels per vertical unit (both default to 5)\n"
+               "  INPUT               a sequence file, plain text or FASTA; - or none reads\n"
+               "                      standard input\n";
+    case Subcommand::Chart:
+        return "Usage: kelvo-cli chart [the options of predict] [--font-size N] [--colour 0-6]\n"
+               "                       --output FILE.bmp|FILE.svg|FILE.png [INPUT]\n"
+               "\n"
+               "Draws the chart of one record, as \"make peptide\" and \"draw chart\" draw it,\n"
+               "and writes it: a BMP file as \"save chart\" saves it, a PNG file of the same\n"
+               "pixels, or an SVG drawing.\n"
+               "\n"
+               "  --font-size N       label size in points, as the font size box reads it\n"
+               "                      (default: 8)\n"
+               "  --colour 0-6        the line colour button (default: 3)\n"
+               "  --output FILE       the chart file, its kind told by its ending\n"
+               "  INPUT               a sequence file of one record; - or none reads standard\n"
+               "                      input\n";
+    case Subcommand::None:
+        break;
+    }
+    return "Usage: kelvo-cli digest|predict|chart [OPTION...] [INPUT...]\n"
+           "       kelvo-cli --help | --version\n"
+           "\n"
+           "  digest   the peptide list of every record\n"
+           "  predict  a table of every peptide's retention, vertical value and peak\n"
+           "  chart    the chart of one record, as a BMP, PNG or SVG file\n"
+           "\n"
+           "kelvo-cli SUBCOMMAND --help tells the options of each.\n";
+}
+
+} // namespace kelvo

@@ -1,0 +1,61 @@
+#pragma once
+
+// The command line of kelvo-cli: a subcommand, its options and its inputs.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+
+/// The version the program reports, the one its window's caption names.
+inline constexpr std::string_view kCliVersion = "0.01";
+
+/// What the program is asked to do.
+enum class Subcommand {
+    None,    ///< no subcommand: only --help or --version
+    Digest,  ///< the peptide list of every record
+    Predict, ///< the table of every peptide's totals and peak
+    Chart,   ///< the chart of one record, into a file
+};
+
+/// The kind of chart file, told by the ending of its name.
+enum class ChartFormat { Bitmap, Png, Svg };
+
+/// Everything the command line asks for. An option that was not given stays empty, so the
+/// program's start-up texts and settings apply.
+struct CommandLine {
+    Subcommand subcommand = Subcommand::None;
+    bool help = false;    ///< print the usage of the subcommand, or of the program
+    bool version = false; ///< print the version
+    std::string retentionFile;
+    std::string restrictionFile;
+    bool peptides = false;               ///< the inputs are ready peptide lists, not sequences
+    std::optional<std::string> axis;     ///< "linear" or "log"
+    std::optional<std::string> hScale;   ///< typed as into the horizontal scale box
+    std::optional<std::string> vScale;   ///< typed as into the vertical scale box
+    std::optional<std::string> fontSize; ///< typed as into the font size box
+    std::optional<int> colour;           ///< 0 to 6, the line colour button
+    std::string output;                  ///< the chart file
+    ChartFormat format = ChartFormat::Bitmap;
+    std::vector<std::string> inputs; ///< as given; "-" is standard input, none means "-"
+};
+
+/// The outcome of reading the command line: the request, or a usage error.
+struct CommandLineParse {
+    CommandLine line;
+    std::string error; ///< one line naming the argument and what is wrong; empty when fine
+};
+
+/// Reads the arguments after the program's name: a subcommand ("digest", "predict", "chart")
+/// and its options, "--name value" or "--name=value", and inputs; "--" ends the options. Only
+/// the options of the subcommand are accepted; --help (-h) and --version stop the reading.
+CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);
+
+/// The name of a subcommand as typed ("digest"), or "kelvo-cli" for None.
+std::string_view SubcommandName(Subcommand subcommand);
+
+/// The usage text of a subcommand, or of the whole program for None, ending in a line break.
+std::string UsageText(Subcommand subcommand);
+
+} // namespace kelvo

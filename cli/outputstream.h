@@ -1,0 +1,69 @@
+#pragma once
+
+// Standard output for large results: bytes gathered in a buffer and written in large pieces.
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace kelvo {
+
+/// What became of an output stream.
+enum class OutputState {
+    Open,   ///< every write so far succeeded
+    Closed, ///< the reader went away (a closed pipe): the rest is dropped, which is no failure
+    Failed, ///< a write failed; Error tells why
+};
+
+/// Bytes for a file descriptor, written whenever kFlushBytes are gathered and at Flush. After
+/// the stream closed or failed, later bytes are dropped. A closed pipe shows as Closed only when
+/// SIGPIPE is ignored; otherwise the signal ends the program first.
+class OutputStream {
+  public:
+    /// Bytes gathered before they are written.
+    static constexpr std::size_t kFlushBytes = 256 * 1024;
+
+    /// A stream onto fd; name stands for it in error texts ("standard output").
+    OutputStream(int fd, QString name);
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
+
+    /// Room for at least bytes more bytes at the returned pointer; Advance tells how many were
+    /// put there. Writes what was gathered first when the buffer would pass kFlushBytes.
+    char* Space(std::size_t bytes) {
+        if (bytes > capacity_ - size_) {
+            MakeRoom(bytes);
+        }
+        return buffer_.get() + size_;
+    }
+
+    /// Takes the bytes put at Space.
+    void Advance(std::size_t bytes) { size_ += bytes; }
+
+    /// Appends bytes.
+    void Append(std::string_view bytes);
+
+    /// Writes what is gathered; true while the stream is open.
+    bool Flush();
+
+    /// True while every write succeeded and the reader is there.
+    bool IsOpen() const { return state_ == OutputState::Open; }
+    OutputState State() const { return state_; }
+
+    /// "Cannot write <name>: <reason>" once a write failed, else empty.
+    const QString& Error() const { return error_; }
+
+  private:
+    void MakeRoom(std::size_t bytes);
+    void WriteOut(const char* data, std::size_t size);
+
+    int fd_;
+    QString name_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+    OutputState state_ = OutputState::Open;
+    QString error_;
+};
+
+} // namespace kelvo

@@ -1,0 +1,92 @@
+#pragma once
+
+// Sequence files read record by record, for inputs far larger than the sequence box takes: a
+// FASTA file of many proteins, or plain text. Lines are classed as the sequence import classes
+// them: a line whose first character is ">" is a header and begins a new record, one whose first
+// character is ";" is a comment, every other line belongs to the record being read. CR LF, a
+// lone CR and a lone LF each end a line. Only the record being read is held in memory.
+#include <QFile>
+#include <QString>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+
+/// One record of a sequence file.
+struct SequenceRecord {
+    /// The header line without its ">" and line end; for the text before the first header, the
+    /// name the reader was given.
+    std::string header;
+    /// False for the text before the first header (a plain-text file is all such text).
+    bool hasHeader = false;
+    /// The record's lines other than header and comments, exactly as they stand in the file,
+    /// line ends included: a sequence for MakePeptides to clean as it is, or, through
+    /// BoxLines, a peptide list.
+    std::string text;
+};
+
+/// The part of a header line that names its record: the text up to its first blank or tab.
+std::string_view RecordIdentifier(std::string_view header);
+
+/// The lines of text joined by CR LF, as a box holds them: "A\nK\n" and "A\r\nK" both give
+/// "A\r\nK"; a line end at the very end of text begins no further line, blank lines stay.
+std::string BoxLines(std::string_view text);
+
+/// Reads the records of one file or of standard input, in file order, one at a time.
+///
+/// The text before the first header is a record of its own when the input has no header at all
+/// (a plain-text file, even an empty one, is one record) or when that text holds a letter; blank
+/// lines or comments before the first header give no record.
+class SequenceRecordReader {
+  public:
+    /// Size in bytes of the pieces the input is read in.
+    static constexpr std::size_t kChunkBytes = 256 * 1024;
+
+    /// Opens the file at path, or standard input when path is "-"; unnamed names the record of
+    /// the text before the first header. A failure to open shows in Error.
+    SequenceRecordReader(const QString& path, std::string unnamed);
+    SequenceRecordReader(const SequenceRecordReader&) = delete;
+    SequenceRecordReader& operator=(const SequenceRecordReader&) = delete;
+
+    /// The empty text while opening and reading succeed, else "Cannot read <path>: <reason>"
+    /// ("standard input" for "-").
+    const QString& Error() const { return error_; }
+
+    /// Replaces record with the next record, reusing its buffers; false, with record cleared,
+    /// at the end of the input or after an error.
+    bool Next(SequenceRecord& record);
+
+  private:
+    enum class State {
+        Body,    ///< in the lines of a record
+        Header,  ///< in a header line, after its ">"
+        Comment, ///< in a comment line, after its ";"
+    };
+
+    bool Fill();
+    std::size_t Find(char c, std::size_t from) const;
+    bool ReadBody(SequenceRecord& record);
+    void ReadLineEnd(std::string* kept);
+    void Fail(const QString& reason);
+
+    QString path_;
+    QFile file_;
+    QString error_;
+    std::vector<char> chunk_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::size_t nextHeader_ = 0;  ///< the first ">" at or after pos_ in the chunk, or end_
+    std::size_t nextComment_ = 0; ///< the first ";" at or after pos_ in the chunk, or end_
+    std::size_t nextLf_ = 0;      ///< the first LF at or after pos_ in the chunk, or end_
+    std::size_t nextCr_ = 0;      ///< the first CR at or after pos_ in the chunk, or end_
+    State state_ = State::Body;
+    bool atLineStart_ = true; ///< pos_ begins a line (true at the start of the input)
+    bool afterCr_ = false;    ///< a header or comment ended at a CR, so an LF right after is its
+    bool sawHeader_ = false;
+    bool finished_ = false;
+    SequenceRecord current_; ///< the record being read
+};
+
+} // namespace kelvo

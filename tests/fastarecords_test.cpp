@@ -1,0 +1,168 @@
+#include "files/fastarecords.h"
+#include "tempfiles.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+using namespace std::string_view_literals;
+
+struct Record {
+    std::string header;
+    bool hasHeader;
+    std::string text;
+
+    bool operator==(const Record&) const = default;
+};
+
+void PrintTo(const Record& r, std::ostream* os) {
+    *os << (r.hasHeader ? ">" : "unnamed ") << testing::PrintToString(r.header) << " "
+        << testing::PrintToString(r.text);
+}
+
+// Every record of the file holding bytes, read as "-" would name its unnamed text "plain".
+class RecordReaderTest : public TempFolderTest {
+  protected:
+    std::vector<Record> RecordsOf(std::string_view bytes) {
+        const QString path =
+            FileWith("input", QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        SequenceRecordReader reader(path, "plain");
+        std::vector<Record> records;
+        SequenceRecord record;
+        while (reader.Next(record)) {
+            records.push_back({record.header, record.hasHeader, record.text});
+        }
+        EXPECT_TRUE(reader.Error().isEmpty()) << reader.Error().toStdString();
+        EXPECT_FALSE(reader.Next(record)) << "the end stays the end";
+        return records;
+    }
+};
+
+struct RecordCase {
+    const char* name;
+    std::string_view bytes;
+    std::vector<Record> expected;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecordReaderReads : public RecordReaderTest,
+                          public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordReaderReads, TheRecordsInFileOrder) {
+    EXPECT_EQ(RecordsOf(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordReaderReads,
+    testing::Values(RecordCase{"PlainTextIsOneUnnamedRecord",
+                               "mvls pad\n1 ktn\n",
+                               {{"plain", false, "mvls pad\n1 ktn\n"}}},
+                    RecordCase{"AnEmptyFileIsOneEmptyRecord", "", {{"plain", false, ""}}},
+                    RecordCase{"EachHeaderBeginsARecord",
+                               ">sp|P1|A one\nMKV\nLR\n>two\nGA\n",
+                               {{"sp|P1|A one", true, "MKV\nLR\n"}, {"two", true, "GA\n"}}},
+                    RecordCase{"CrLfAndLoneCrEndLinesToo",
+                               ">a\r\nMK\r\n>b\rRA\r>c\r\n",
+                               {{"a", true, "MK\r\n"}, {"b", true, "RA\r"}, {"c", true, ""}}},
+                    RecordCase{"CommentLinesAreLeftOut",
+                               ";first\n>a\nMK\n;between\nRA\n;last",
+                               {{"a", true, "MK\nRA\n"}}},
+                    RecordCase{"MarksInsideALineAreText",
+                               ">a>b;c\nM>K;V\n >blank first\n",
+                               {{"a>b;c", true, "M>K;V\n >blank first\n"}}},
+                    RecordCase{"TextWithLettersBeforeTheFirstHeaderIsARecord",
+                               "mk\n>a\nRA",
+                               {{"plain", false, "mk\n"}, {"a", true, "RA"}}},
+                    RecordCase{"BlankLinesAndDigitsBeforeTheFirstHeaderAreNone",
+                               "\n12 -\n;note\n>a\nRA",
+                               {{"a", true, "RA"}}},
+                    RecordCase{"HeadersMayBeEmptyAndEndTheFile",
+                               ">\nMK\n>",
+                               {{"", true, "MK\n"}, {"", true, ""}}}),
+    [](const testing::TestParamInfo<RecordCase>& param) { return std::string(param.param.name); });
+
+// The input is read in chunks of kChunkBytes; each case puts the end of the first chunk on the
+// byte that is hardest to get right there.
+TEST_F(RecordReaderTest, ChunkEndsSplitNothing) {
+    constexpr std::size_t kChunk = SequenceRecordReader::kChunkBytes;
+    struct Split {
+        const char* name;
+        std::string_view atChunkEnd; ///< these bytes end the first chunk, after a line end
+        std::string_view next;       ///< and these begin the second
+        std::string_view firstTail;  ///< the first record's text after its run of A
+        std::string_view lastText;   ///< the text of the record "head"
+    };
+    const Split splits[] = {
+        {"a CR LF", ">head\r", "\nMK\n", "\n", "MK\n"},
+        {"a header", ">he", "ad\nMK\n", "\n", "MK\n"},
+        {"a header mark after a line end", "", ">head\nMK\n", "\n", "MK\n"},
+        {"a comment mark after a line end", "", ";note\n>head\nMK", "\n", "MK"},
+        {"a header mark inside a line", "A", ">K\n>head\nMK", "\nA>K\n", "MK"},
+    };
+    const std::string start = ">first\n";
+    for (const Split& split : splits) {
+        SCOPED_TRACE(split.name);
+        const std::string run(kChunk - start.size() - 1 - split.atChunkEnd.size(), 'A');
+        std::string bytes = start + run + "\n";
+        bytes += split.atChunkEnd;
+        ASSERT_EQ(bytes.size(), kChunk);
+        bytes += split.next;
+        const std::vector<Record> records = RecordsOf(bytes);
+        ASSERT_EQ(records.size(), 2U);
+        EXPECT_EQ(records[0], (Record{"first", true, run + std::string(split.firstTail)}));
+        EXPECT_EQ(records[1], (Record{"head", true, std::string(split.lastText)}));
+    }
+}
+
+TEST_F(RecordReaderTest, ARecordLongerThanManyChunksIsReadWhole) {
+    std::string sequence;
+    for (int line = 0; line < 20000; ++line) {
+        sequence += "MKVLAAGIVALLLAAGCSSSKEETPAQTEQAPAQ\r\n"; // 36 bytes a line
+    }
+    const std::vector<Record> records = RecordsOf(">long\r\n" + sequence + ">next\r\nG");
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0].text, sequence);
+    EXPECT_EQ(records[1].text, "G");
+}
+
+TEST_F(RecordReaderTest, AMissingFileOrAFolderIsAnErrorNamingIt) {
+    SequenceRecord record;
+    const QString missing = PathOf("missing.fasta");
+    SequenceRecordReader absent(missing, "x");
+    EXPECT_EQ(absent.Error().toStdString(),
+              "Cannot read " + missing.toStdString() + ": No such file or directory");
+    EXPECT_FALSE(absent.Next(record));
+
+    SequenceRecordReader folderReader(folder.path(), "x");
+    EXPECT_EQ(folderReader.Error().toStdString(),
+              "Cannot read " + folder.path().toStdString() + ": it is a directory");
+    EXPECT_FALSE(folderReader.Next(record));
+}
+
+TEST(RecordIdentifier, IsTheHeaderUpToItsFirstBlankOrTab) {
+    EXPECT_EQ(RecordIdentifier("sp|P69905|HBA_HUMAN Hemoglobin alpha"), "sp|P69905|HBA_HUMAN");
+    EXPECT_EQ(RecordIdentifier("id\tdescription"), "id");
+    EXPECT_EQ(RecordIdentifier(" leading blank"), "");
+    EXPECT_EQ(RecordIdentifier("whole"), "whole");
+}
+
+TEST(BoxLines, JoinsLinesByCrLfWithoutALineAfterTheLastLineEnd) {
+    EXPECT_EQ(BoxLines("MK\nRA\n"), "MK\r\nRA");
+    EXPECT_EQ(BoxLines("MK\r\nRA"), "MK\r\nRA");
+    EXPECT_EQ(BoxLines("MK\rRA\r\n"), "MK\r\nRA");
+    EXPECT_EQ(BoxLines("\nMK\n\nRA\n\n"), "\r\nMK\r\n\r\nRA\r\n");
+    EXPECT_EQ(BoxLines(""), "");
+    EXPECT_EQ(BoxLines("\n"), "");
+}
+
+} // namespace
+} // namespace kelvo

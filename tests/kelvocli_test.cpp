@@ -1,0 +1,548 @@
+// kelvo-cli run as a user runs it: the built program, started on the fixture files of cli/ and
+// on files made for the test, its output, messages and exit status checked.
+#include "chart/imagecanvas.h"
+#include "chart/rendering.h"
+#include "chart/scrollbars.h"
+#include "files/bitmapfile.h"
+#include "files/parameterfile.h"
+#include "files/sequencefile.h"
+#include "model/digestion.h"
+#include "model/workspace.h"
+#include "tempfiles.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+const QString kProgram = QStringLiteral(KELVO_CLI_PATH);
+
+QString Fixture(const char* name) {
+    return QStringLiteral(KELVO_CLI_FIXTURES "/") + QLatin1String(name);
+}
+
+struct Outcome {
+    int status = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs kelvo-cli with arguments and input on standard input, in an environment without
+// QT_QPA_PLATFORM: the program must find its own way without a display.
+Outcome RunCli(const QStringList& arguments, const QByteArray& input = {},
+               const QString& outputFile = {}, int fileSizeLimit = 0) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty()) {
+        process.setStandardOutputFile(outputFile);
+    }
+    if (fileSizeLimit > 0) {
+        // Writes beyond the limit then fail as on a full disk, for root too.
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    process.start(kProgram, arguments);
+    EXPECT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120'000));
+    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+std::string Text(const QByteArray& bytes) {
+    return bytes.toStdString();
+}
+
+// ---- digest ---------------------------------------------------------------------------------
+
+TEST(KelvoCliDigest, ListsThePeptidesOfEveryRecordUnderItsHeader) {
+    const Outcome run = RunCli({QStringLiteral("digest"), Fixture("two.fasta")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.err), "");
+    // K and R begin peptides; the comment gives no letters, lower case is upper-cased.
+    EXPECT_EQ(Text(run.out), ">first protein one\nMA\nKW\nK\nRAALL\nKP\n"
+                             ">second\nGA\nK\nRP\n");
+}
+
+TEST(KelvoCliDigest, TakesItsSitesFromARestrictionFile) {
+    const Outcome run = RunCli({QStringLiteral("digest"), QStringLiteral("--restriction"),
+                                Fixture("k-sites.klv"), Fixture("two.fasta")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.out), ">first protein one\nMA\nKW\nKRAALL\nKP\n>second\nGA\nKRP\n");
+}
+
+TEST(KelvoCliDigest, NamesPlainTextByItsFileAndReadsInputsInOrder) {
+    const QString plain = Fixture("plain.txt");
+    const Outcome run = RunCli({QStringLiteral("digest"), plain, Fixture("two.fasta"), plain});
+    EXPECT_EQ(run.status, 0);
+    const std::string plainDigest = ">" + plain.toStdString() + "\nMA\nKW\nK\nRAALL\n";
+    EXPECT_EQ(Text(run.out), plainDigest + ">first protein one\nMA\nKW\nK\nRAALL\nKP\n" +
+                                 ">second\nGA\nK\nRP\n" + plainDigest);
+}
+
+TEST(KelvoCliDigest, ReadsStandardInputForDashOrNoInput) {
+    const QByteArray fasta = ">a\r\nmkr\r\n>b\r\n\r\n>c\r\nKAA";
+    // A record without letters has no peptides; one that begins with a site begins its list
+    // with an empty line, as "make peptide" lists it.
+    const std::string expected = ">a\nM\nK\nR\n>b\n>c\n\nKAA\n";
+    EXPECT_EQ(Text(RunCli({QStringLiteral("digest")}, fasta).out), expected);
+    EXPECT_EQ(Text(RunCli({QStringLiteral("digest"), QStringLiteral("-")}, fasta).out), expected);
+    EXPECT_EQ(Text(RunCli({QStringLiteral("digest")}, "wkaa\n").out), ">-\nW\nKAA\n");
+}
+
+// ---- predict --------------------------------------------------------------------------------
+
+// simple.klv holds values that sum exactly: A 1/1, K 0.5/2, W 4/0.25, M 2/1, R -1/1, L 3/0.5,
+// P 0/1, G 1/1. With --hscale 2 a peak's x is 2r + 5, with --vscale 4 its height is 4v.
+const QStringList kSimple{QStringLiteral("--retention"), Fixture("simple.klv"),
+                          QStringLiteral("--hscale"),    QStringLiteral("2"),
+                          QStringLiteral("--vscale"),    QStringLiteral("4")};
+
+const std::string kColumns = "record\tindex\tpeptide\tretention\tvertical\tx\theight\n";
+
+const std::string kTwoTable = kColumns + "first\t1\tMA\t3\t2\t11\t8\n"
+                                         "first\t2\tKW\t4.5\t2.25\t14\t9\n"
+                                         "first\t3\tK\t0.5\t2\t6\t8\n"
+                                         "first\t4\tRAALL\t7\t4\t19\t16\n"
+                                         "first\t5\tKP\t0.5\t3\t6\t12\n"
+                                         "second\t1\tGA\t2\t2\t9\t8\n"
+                                         "second\t2\tK\t0.5\t2\t6\t8\n"
+                                         "second\t3\tRP\t-1\t2\t3\t8\n";
+
+TEST(KelvoCliPredict, TabulatesEveryPeptidesTotalsAndPeak) {
+    const Outcome run = RunCli(QStringList{QStringLiteral("predict")} + kSimple +
+                               QStringList{Fixture("two.fasta")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.err), "");
+    EXPECT_EQ(Text(run.out), kTwoTable);
+}
+
+TEST(KelvoCliPredict, ReadsTheDigestOfItsInputAsTheSameTable) {
+    const Outcome digest = RunCli({QStringLiteral("digest"), Fixture("two.fasta")});
+    const Outcome fromPeptides = RunCli(
+        QStringList{QStringLiteral("predict"), QStringLiteral("--peptides")} + kSimple, digest.out);
+    EXPECT_EQ(fromPeptides.status, 0);
+    EXPECT_EQ(Text(fromPeptides.out), kTwoTable);
+}
+
+TEST(KelvoCliPredict, ReadsAPeptideListAsTheChartReadsThePeptideBox) {
+    // Upper-cased, one peptide a line; like the chart, the table leaves out a last line of a
+    // single letter, which the chart's line walker never reaches.
+    const Outcome run =
+        RunCli(QStringList{QStringLiteral("predict"), QStringLiteral("--peptides")} + kSimple,
+               "ma\r\nkw\n\nR\nP");
+    EXPECT_EQ(Text(run.out), kColumns + "-\t1\tMA\t3\t2\t11\t8\n"
+                                        "-\t2\tKW\t4.5\t2.25\t14\t9\n"
+                                        "-\t3\t\t0\t0\t5\t0\n"
+                                        "-\t4\tR\t-1\t1\t3\t4\n");
+}
+
+TEST(KelvoCliPredict, PlacesPeaksOnTheLogAxisAtTheMarginForTotalsUpToOne) {
+    // ln 1 is 0, and totals of 0 or below have their place at the margin too.
+    const Outcome run = RunCli(QStringList{QStringLiteral("predict"), QStringLiteral("--peptides"),
+                                           QStringLiteral("--axis"), QStringLiteral("log")} +
+                                   kSimple,
+                               "A\nP\nR\nPP\n");
+    EXPECT_EQ(Text(run.out), kColumns + "-\t1\tA\t1\t1\t5\t4\n"
+                                        "-\t2\tP\t0\t1\t5\t4\n"
+                                        "-\t3\tR\t-1\t1\t5\t4\n"
+                                        "-\t4\tPP\t0\t2\t5\t8\n");
+}
+
+TEST(KelvoCliPredict, RepairsScalesAsTheScaleBoxesDo) {
+    struct Scales {
+        const char* typed;
+        const char* x; ///< of the peptide MA, retention 3
+    };
+    // Below 1 or unreadable is 5; a number is rounded half to even.
+    const Scales cases[] = {{"0", "20"}, {"abc", "20"}, {"", "20"}, {"2.5", "11"}, {"3.5", "17"}};
+    for (const Scales& scales : cases) {
+        SCOPED_TRACE(scales.typed);
+        const Outcome run = RunCli({QStringLiteral("predict"), QStringLiteral("--retention"),
+                                    Fixture("simple.klv"), QStringLiteral("--peptides"),
+                                    QStringLiteral("--hscale"), QLatin1String(scales.typed)},
+                                   "MA\n");
+        EXPECT_EQ(Text(run.out), kColumns + "-\t1\tMA\t3\t2\t" + scales.x + "\t10\n");
+    }
+}
+
+TEST(KelvoCliPredict, NamesARecordByTheFirstWordOfItsHeader) {
+    const Outcome run =
+        RunCli({QStringLiteral("predict"), QStringLiteral("--retention"), Fixture("simple.klv"),
+                QStringLiteral("--vscale"), QStringLiteral("1")},
+               ">sp|P1|X_KELVO protein\tone\nma\n");
+    EXPECT_EQ(Text(run.out), kColumns + "sp|P1|X_KELVO\t1\tMA\t3\t2\t20\t2\n");
+}
+
+// ---- chart ----------------------------------------------------------------------------------
+
+class KelvoCliChart : public TempFolderTest {};
+
+// The settings of one chart, given to the program as options and typed into the window.
+struct ChartSettings {
+    const char* name;
+    const char* sequence; ///< fixture
+    QStringList options;
+    const char* retention = nullptr; ///< fixture typed into the retention box, or none
+    const char* restriction = nullptr;
+    const char* hScale = "5";
+    const char* vScale = "5";
+    const char* fontSize = "8";
+    const char* axis = "linear";
+    int colour = 3;
+};
+
+// What the window saves for the same chart: import the sequence, open the parameter files, type
+// the boxes, "make peptide", "draw chart", "save chart".
+QByteArray WindowChart(const ChartSettings& settings, const QString& path) {
+    Workspace ws;
+    SetDefaults(ws);
+    ws.T_seq = ReadSequenceFile(Fixture(settings.sequence)).sequence;
+    if (settings.retention != nullptr) {
+        ws.T_rt = ReadParameterFile(Fixture(settings.retention)).text;
+    }
+    if (settings.restriction != nullptr) {
+        ws.T_rs = ReadParameterFile(Fixture(settings.restriction)).text;
+    }
+    ws.Th = settings.hScale;
+    ws.Tv = settings.vScale;
+    ws.T_font = settings.fontSize;
+    ws.L_h_log = settings.axis;
+    ws.Option_colour = settings.colour;
+    MakePeptideAction(ws);
+    ImageCanvas canvas(ApplicationCanvasColours());
+    ChartView view{800, 400, {}, {}};
+    RedrawChart(ws, canvas, view);
+    EXPECT_TRUE(WriteBitmapFile(path, canvas.Bitmap()).ok);
+    return ReadBytes(path);
+}
+
+const ChartSettings kCharts[] = {
+    {"defaults", "protein.fasta", {}},
+    {"log axis and scales",
+     "protein.fasta",
+     {QStringLiteral("--axis"), QStringLiteral("log"), QStringLiteral("--hscale"),
+      QStringLiteral("3"), QStringLiteral("--vscale"), QStringLiteral("2")},
+     nullptr,
+     nullptr,
+     "3",
+     "2",
+     "8",
+     "log"},
+    {"font size and colour",
+     "protein.fasta",
+     {QStringLiteral("--font-size"), QStringLiteral("11.5"), QStringLiteral("--colour"),
+      QStringLiteral("0")},
+     nullptr,
+     nullptr,
+     "5",
+     "5",
+     "11.5",
+     "linear",
+     0},
+    {"boxes repaired",
+     "protein.fasta",
+     {QStringLiteral("--hscale=0"), QStringLiteral("--vscale=x"), QStringLiteral("--font-size=")},
+     nullptr,
+     nullptr,
+     "0",
+     "x",
+     ""},
+    {"parameter files",
+     "chart.fasta",
+     {QStringLiteral("--retention"), Fixture("chart.klv"), QStringLiteral("--restriction"),
+      Fixture("k-sites.klv"), QStringLiteral("--hscale"), QStringLiteral("2")},
+     "chart.klv",
+     "k-sites.klv",
+     "2"},
+};
+
+TEST_F(KelvoCliChart, WritesTheBitmapTheWindowSavesByteForByte) {
+    for (const ChartSettings& settings : kCharts) {
+        SCOPED_TRACE(settings.name);
+        const QString output = PathOf(QStringLiteral("cli.bmp"));
+        const Outcome run =
+            RunCli(QStringList{QStringLiteral("chart")} + settings.options +
+                   QStringList{QStringLiteral("--output"), output, Fixture(settings.sequence)});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.err), "");
+        const QByteArray window = WindowChart(settings, PathOf(QStringLiteral("window.bmp")));
+        ASSERT_GT(window.size(), 54);
+        EXPECT_TRUE(ReadBytes(output) == window);
+    }
+}
+
+TEST_F(KelvoCliChart, WritesAPngOfTheSamePixels) {
+    const ChartSettings& settings = kCharts[1];
+    const QString output = PathOf(QStringLiteral("chart.PNG"));
+    const Outcome run =
+        RunCli(QStringList{QStringLiteral("chart")} + settings.options +
+               QStringList{QStringLiteral("--output"), output, Fixture(settings.sequence)});
+    ASSERT_EQ(run.status, 0);
+    const QString window = PathOf(QStringLiteral("window.bmp"));
+    WindowChart(settings, window);
+    const QImage expected = QImage(window).convertToFormat(QImage::Format_RGB32);
+    QImage png;
+    ASSERT_TRUE(png.load(output, "png"));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), expected);
+}
+
+TEST_F(KelvoCliChart, ReadsItsOneRecordFromStandardInput) {
+    const QString output = PathOf(QStringLiteral("stdin.bmp"));
+    const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--output"), output},
+                               ReadBytes(Fixture("protein.fasta")));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(ReadBytes(output) == WindowChart(kCharts[0], PathOf(QStringLiteral("window.bmp"))));
+}
+
+// chart.fasta holds AAKAAAKAK, chart.klv gives A 2/1 and K 1/1. The peptides are AA, KAAA, KA
+// and K; the last, a single letter at the end of the list, is never drawn. At --hscale 2 the
+// canvas is (8 + 2) × 4 + 5 + 3 × 2 × 4 = 69 pixels wide and 2 × 5 × 4 + 5 = 45 high.
+// Peaks: AA at x 2 × 4 + 5 = 13, 10 high; KAAA at 19, 20 high; KA at 11, 10 high. Ticks at
+// 2t + 5 for t = 10, 20, 30: 25, 45, 65; the one at 85 lies beyond the edge.
+TEST_F(KelvoCliChart, DrawsAnSvgWithOneStrokePerPeakAndTick) {
+    const QString output = PathOf(QStringLiteral("chart.svg"));
+    const Outcome run =
+        RunCli({QStringLiteral("chart"), QStringLiteral("--retention"), Fixture("chart.klv"),
+                QStringLiteral("--hscale"), QStringLiteral("2"), QStringLiteral("--output"), output,
+                Fixture("chart.fasta")});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.err), "");
+
+    QXmlStreamReader xml(ReadBytes(output));
+    std::vector<QString> strokes; // "<colour> <points>" of every stroked line
+    std::vector<QString> texts;
+    std::vector<QString> groupStrokes{QStringLiteral("none")};
+    QString viewBox;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"g") {
+            groupStrokes.pop_back();
+        }
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"svg") {
+            viewBox = attributes.value(QStringLiteral("viewBox")).toString();
+        } else if (xml.name() == u"g") {
+            groupStrokes.push_back(attributes.hasAttribute(QStringLiteral("stroke"))
+                                       ? attributes.value(QStringLiteral("stroke")).toString()
+                                       : groupStrokes.back());
+        } else if (xml.name() == u"polyline" || xml.name() == u"line" || xml.name() == u"path") {
+            if (groupStrokes.back() != u"none") {
+                strokes.push_back(groupStrokes.back() + u' ' +
+                                  attributes.value(QStringLiteral("points")).toString().trimmed());
+            }
+        } else if (xml.name() == u"text") {
+            texts.push_back(xml.readElementText());
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(viewBox, u"0 0 69 45");
+    // Each line covers the pixels the bitmap's line covers: one pixel wide through their middle.
+    const std::vector<QString> expectedStrokes{
+        QStringLiteral("#5555ee 13.5,35 13.5,45"), QStringLiteral("#5555ee 19.5,25 19.5,45"),
+        QStringLiteral("#5555ee 11.5,35 11.5,45"), QStringLiteral("#000000 25.5,0 25.5,10"),
+        QStringLiteral("#000000 45.5,0 45.5,10"),  QStringLiteral("#000000 65.5,0 65.5,10")};
+    EXPECT_EQ(strokes, expectedStrokes);
+    const std::vector<QString> expectedTexts{QStringLiteral("AA"),   QStringLiteral("KAAA"),
+                                             QStringLiteral("KA"),   QStringLiteral(" 10 "),
+                                             QStringLiteral(" 20 "), QStringLiteral(" 30 ")};
+    EXPECT_EQ(texts, expectedTexts);
+}
+
+TEST_F(KelvoCliChart, ReadsAPeptideListLikeThePeptideBox) {
+    // The same three peaks typed as a list, lower case, with the single K after them.
+    const QString output = PathOf(QStringLiteral("list.svg"));
+    const QString fromSequence = PathOf(QStringLiteral("sequence.svg"));
+    RunCli({QStringLiteral("chart"), QStringLiteral("--retention"), Fixture("chart.klv"),
+            QStringLiteral("--output"), fromSequence, Fixture("chart.fasta")});
+    const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--peptides"),
+                                QStringLiteral("--retention"), Fixture("chart.klv"),
+                                QStringLiteral("--output"), output},
+                               ">chart test\naa\nkaaa\nka\nk\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(ReadBytes(output) == ReadBytes(fromSequence));
+}
+
+// ---- help and version -----------------------------------------------------------------------
+
+TEST(KelvoCliHelp, TellsTheUsageOfEachSubcommandAndTheVersion) {
+    struct HelpCase {
+        QStringList arguments;
+        const char* begins;
+    };
+    const HelpCase cases[] = {
+        {{QStringLiteral("--help")}, "Usage: kelvo-cli digest|predict|chart"},
+        {{QStringLiteral("-h")}, "Usage: kelvo-cli digest|predict|chart"},
+        {{QStringLiteral("digest"), QStringLiteral("--help")}, "Usage: kelvo-cli digest "},
+        {{QStringLiteral("predict"), QStringLiteral("-h")}, "Usage: kelvo-cli predict "},
+        {{QStringLiteral("chart"), QStringLiteral("--help")}, "Usage: kelvo-cli chart "},
+        {{QStringLiteral("--version")}, "kelvo-cli 0.01\n"},
+        {{QStringLiteral("chart"), QStringLiteral("--version")}, "kelvo-cli 0.01\n"},
+    };
+    for (const HelpCase& help : cases) {
+        SCOPED_TRACE(help.arguments.join(u' ').toStdString());
+        const Outcome run = RunCli(help.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.err), "");
+        EXPECT_TRUE(run.out.startsWith(help.begins)) << Text(run.out);
+        EXPECT_TRUE(run.out.endsWith("\n"));
+    }
+}
+
+// ---- failures -------------------------------------------------------------------------------
+
+class KelvoCliFails : public TempFolderTest {
+  protected:
+    // Runs the program, expecting the status, one line on standard error and no output.
+    void ExpectFailure(const QStringList& arguments, int status, const std::string& message,
+                       const QByteArray& input = {}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Outcome run = RunCli(arguments, input);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.status, status);
+        EXPECT_EQ(Text(run.err), message + "\n");
+        EXPECT_EQ(Text(run.out), "");
+    }
+};
+
+TEST_F(KelvoCliFails, OnUsageErrorsWithStatus2AndAHint) {
+    ExpectFailure({}, 2,
+                  "kelvo-cli: missing subcommand: digest, predict or chart (see kelvo-cli --help)");
+    ExpectFailure({QStringLiteral("digest"), QStringLiteral("--axis"), QStringLiteral("log")}, 2,
+                  "kelvo-cli digest: --axis is an option of predict and chart, not of digest "
+                  "(see kelvo-cli digest --help)");
+    ExpectFailure({QStringLiteral("predict"), QStringLiteral("--axis"), QStringLiteral("ln")}, 2,
+                  "kelvo-cli predict: option --axis takes linear or log, not \"ln\" (see "
+                  "kelvo-cli predict --help)");
+    ExpectFailure({QStringLiteral("chart"), Fixture("chart.fasta")}, 2,
+                  "kelvo-cli chart: chart needs --output FILE.bmp, FILE.png or FILE.svg (see "
+                  "kelvo-cli chart --help)");
+    EXPECT_EQ(Entries(), QStringList());
+}
+
+TEST_F(KelvoCliFails, OnUnreadableInputsWithStatus1BeforeWritingAnything) {
+    const QString missing = PathOf(QStringLiteral("missing.fasta"));
+    const std::string missingReason =
+        "Cannot read " + missing.toStdString() + ": No such file or directory";
+    // The second input is missing: the first is not digested either.
+    ExpectFailure({QStringLiteral("digest"), Fixture("two.fasta"), missing}, 1,
+                  "kelvo-cli digest: " + missingReason);
+    ExpectFailure({QStringLiteral("predict"), folder.path()}, 1,
+                  "kelvo-cli predict: Cannot read " + folder.path().toStdString() +
+                      ": it is a directory");
+    ExpectFailure({QStringLiteral("predict"), QStringLiteral("--retention"), missing}, 1,
+                  "kelvo-cli predict: " + missingReason);
+    ExpectFailure({QStringLiteral("digest"), QStringLiteral("--restriction"), folder.path()}, 1,
+                  "kelvo-cli digest: Cannot read " + folder.path().toStdString() +
+                      ": it is a directory");
+    ExpectFailure({QStringLiteral("chart"), QStringLiteral("--output"), PathOf("c.bmp"), missing},
+                  1, "kelvo-cli chart: " + missingReason);
+    EXPECT_EQ(Entries(), QStringList());
+}
+
+TEST_F(KelvoCliFails, ToChartSeveralRecordsOrNothing) {
+    const QString output = PathOf(QStringLiteral("c.svg"));
+    ExpectFailure(
+        {QStringLiteral("chart"), QStringLiteral("--output"), output, Fixture("two.fasta")}, 1,
+        "kelvo-cli chart: " + Fixture("two.fasta").toStdString() +
+            " holds more than one record; chart draws one");
+    ExpectFailure({QStringLiteral("chart"), QStringLiteral("--output"), output}, 1,
+                  "kelvo-cli chart: standard input holds more than one record; chart draws one",
+                  ">a\nMK\n>b\nRA\n");
+    ExpectFailure({QStringLiteral("chart"), QStringLiteral("--output"), output}, 1,
+                  "kelvo-cli chart: nothing to draw: standard input holds no peptides",
+                  ">empty\n\n");
+    const QString empty = FileWith(QStringLiteral("empty.klv"), "\"\"\r\n");
+    ExpectFailure({QStringLiteral("chart"), QStringLiteral("--retention"), empty,
+                   QStringLiteral("--output"), output, Fixture("chart.fasta")},
+                  1, "kelvo-cli chart: nothing to draw: the retention text is empty");
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("empty.klv")});
+}
+
+TEST_F(KelvoCliFails, ToWriteAChartAndLeavesNoPartOfIt) {
+    const QString missingFolder = PathOf(QStringLiteral("no/such/folder/c.bmp"));
+    ExpectFailure({QStringLiteral("chart"), QStringLiteral("--output"), missingFolder,
+                   Fixture("chart.fasta")},
+                  1,
+                  "kelvo-cli chart: Cannot write " + missingFolder.toStdString() +
+                      ": No such file or directory");
+
+    // A full disk: the old file stays as it was, and no new file is left beside it.
+    for (const char* name : {"old.bmp", "old.png", "old.svg"}) {
+        SCOPED_TRACE(name);
+        const QString old = FileWith(QLatin1String(name), "old chart");
+        const Outcome run = RunCli(
+            {QStringLiteral("chart"), QStringLiteral("--output"), old, Fixture("protein.fasta")},
+            {}, {}, 64);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(Text(run.err),
+                  "kelvo-cli chart: Cannot write " + old.toStdString() + ": File too large\n");
+        EXPECT_EQ(ReadBytes(old), QByteArray("old chart"));
+        EXPECT_EQ(Entries(), QStringList{QLatin1String(name)});
+        QFile::remove(old);
+    }
+}
+
+TEST_F(KelvoCliFails, ToWriteAFullStandardOutput) {
+    for (const char* subcommand : {"digest", "predict"}) {
+        const Outcome run = RunCli({QLatin1String(subcommand), Fixture("two.fasta")}, {},
+                                   QStringLiteral("/dev/full"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(Text(run.err), std::string("kelvo-cli ") + subcommand +
+                                     ": Cannot write standard output: No space left on device\n");
+    }
+}
+
+// ---- a reader that goes away ----------------------------------------------------------------
+
+TEST_F(KelvoCliFails, NotWhenTheReaderOfStandardOutputGoesAway) {
+    // Far more output than a pipe holds, so the program is still writing when head has gone.
+    std::string fasta;
+    for (int record = 0; record < 3000; ++record) {
+        fasta += ">protein " + std::to_string(record) + "\n";
+        for (int line = 0; line < 6; ++line) {
+            fasta += "MKWVTFISLLFLFSSAYSRGVFRRDTHKSEIAHRFKDLGEEHFKGLVLIAFSQYLQQCPF\n";
+        }
+    }
+    const QString input = FileWith(QStringLiteral("big.fasta"), QByteArray::fromStdString(fasta));
+    for (const char* subcommand : {"digest", "predict"}) {
+        SCOPED_TRACE(subcommand);
+        QProcess program;
+        QProcess head;
+        program.setStandardOutputProcess(&head);
+        head.start(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("100")});
+        program.start(kProgram, {QLatin1String(subcommand), input});
+        program.closeWriteChannel();
+        ASSERT_TRUE(head.waitForFinished(60'000));
+        ASSERT_TRUE(program.waitForFinished(60'000));
+        EXPECT_EQ(head.readAllStandardOutput().size(), 100);
+        // Quietly, with status 0: the reader had all it wanted.
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(Text(program.readAllStandardError()), "");
+    }
+}
+
+} // namespace
+} // namespace kelvo
