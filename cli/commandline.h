@@ -8,9 +8,6 @@
 
 namespace kelvo {
 
-/// The version the program reports, the one its window's caption names.
-inline constexpr std::string_view kCliVersion = "0.01";
-
 /// What the program is asked to do.
 enum class Subcommand {
     None,    ///< no subcommand: only --help or --version

@@ -1,6 +1,7 @@
 // kelvo-cli: the digestion, scores and chart of kelvo for files and pipelines.
 #include "cli/commandline.h"
 #include "cli/subcommands.h"
+#include "model/version.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -54,7 +55,7 @@ int main(int argc, char* argv[]) {
         return WriteToStandardOutput(UsageText(line.subcommand));
     }
     if (line.version) {
-        return WriteToStandardOutput("kelvo-cli " + std::string(kCliVersion) + "\n");
+        return WriteToStandardOutput("kelvo-cli " + std::string(kVersion) + "\n");
     }
     switch (line.subcommand) {
     case Subcommand::Digest:

@@ -2,6 +2,8 @@
 // given as the only argument. The output depends on nothing but this code and the fonts
 // installed, so running it again gives the same files.
 
+#include "model/version.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -144,8 +146,10 @@ QImage PaintVersionPicture() {
 
     painter.setPen(QColor(0xe8, 0xc8, 0x7a));
     painter.setFont(SerifFont(14, QFont::Normal, false));
-    painter.drawText(QRect(0, 160, 320, 18), Qt::AlignHCenter | Qt::AlignVCenter,
-                     QStringLiteral("ver 0.01"));
+    painter.drawText(
+        QRect(0, 160, 320, 18), Qt::AlignHCenter | Qt::AlignVCenter,
+        QStringLiteral("ver ") +
+            QLatin1String(kelvo::kVersion.data(), static_cast<qsizetype>(kelvo::kVersion.size())));
     painter.end();
 
     return image.convertToFormat(QImage::Format_RGB888);

@@ -3,6 +3,7 @@
 #include "chart/rendering.h"
 #include "chart/viewport.h"
 #include "model/digestion.h"
+#include "model/version.h"
 #include "ui/boxtext.h"
 #include "ui/canvaswidget.h"
 #include "ui/imageview.h"
@@ -30,8 +31,9 @@ namespace kelvo {
 
 namespace {
 
-const QString kCaption =
-    QStringLiteral(" kelvo [HPLC retention time prediction] ver 0.01 - since 2005, 03, 10");
+const QString kCaption = QStringLiteral(" kelvo [HPLC retention time prediction] ver ") +
+                         QLatin1String(kVersion.data(), static_cast<qsizetype>(kVersion.size())) +
+                         QStringLiteral(" - since 2005, 03, 10");
 
 constexpr int kParameterPanelHeight = 370;
 constexpr int kSequencePanelHeight = 350;
