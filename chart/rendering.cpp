@@ -83,28 +83,35 @@ void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
     canvas.SetBounds(0, 0, size.width, size.height);
 
     ScanLines(ws.T_can, LineFilter::Letter, [&](std::string_view peptide) {
-        DrawPeak(canvas, style, SumRetention(ws.tables, peptide), SumVertical(ws.tables, peptide),
-                 peptide);
+        const PeptideTotals totals = SumTotals(ws.tables, peptide);
+        DrawPeak(canvas, style, totals.retention, totals.vertical, peptide);
     });
     DrawScale(canvas, style);
     UpdateScrollBars(view, canvas);
 }
 
+float PeakX(const PeakStyle& style, float r) {
+    if (!style.logAxis) {
+        return r * static_cast<float>(style.hScale) + static_cast<float>(style.xOffset);
+    }
+    if (r > 0.0F) {
+        const float ln = ToSingle(std::log(static_cast<double>(r)));
+        return static_cast<float>(SaturatingMultiply(10, style.hScale)) * ln +
+               static_cast<float>(style.xOffset);
+    }
+    // A total of 0 has its place at the margin; a negative total, having no logarithm, too.
+    return static_cast<float>(style.xOffset);
+}
+
+float PeakRise(const PeakStyle& style, float v) {
+    return v * static_cast<float>(style.vScale);
+}
+
 void DrawPeak(Canvas& canvas, const PeakStyle& style, float r, float v, std::string_view label) {
     const auto B = static_cast<float>(canvas.Height());
     canvas.SetFontSize(style.fontSize);
-    float x = 0.0F;
-    if (!style.logAxis) {
-        x = r * static_cast<float>(style.hScale) + static_cast<float>(style.xOffset);
-    } else if (r > 0.0F) {
-        const float ln = ToSingle(std::log(static_cast<double>(r)));
-        x = static_cast<float>(SaturatingMultiply(10, style.hScale)) * ln +
-            static_cast<float>(style.xOffset);
-    } else {
-        // A total of 0 has its place at the margin; a negative total, having no logarithm, too.
-        x = static_cast<float>(style.xOffset);
-    }
-    const float y = v * static_cast<float>(style.vScale);
+    const float x = PeakX(style, r);
+    const float y = PeakRise(style, v);
     canvas.DrawLine(x, B, x, B - y, style.colour);
     canvas.SetTextPosition(x + 1.0F, B - y);
     canvas.DrawText(label);

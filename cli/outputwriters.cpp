@@ -5,131 +5,121 @@
 #include "model/scanlines.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kelvo {
 
 namespace {
 
-// A long list is converted piece by piece, so the buffer never holds more than one piece.
+// A long sequence is cut piece by piece, so the buffer never holds more than one piece's list.
 constexpr std::size_t kPieceBytes = 64 * 1024;
 
-// Room CopyWithoutCr may write beyond the bytes it keeps.
-constexpr std::size_t kCopySlack = 16;
+// Bytes readable beyond a name or peptide, and writable beyond it in the output, for CopyPadded.
+constexpr std::size_t kCopyPadding = 16;
 
-// Copies text without its CRs into out, which has room for text and kCopySlack bytes more;
-// returns the number of bytes kept.
-std::size_t CopyWithoutCr(std::string_view text, char* out) {
-    const char* in = text.data();
-    const std::size_t size = text.size();
-    std::size_t kept = 0;
-    std::size_t runStart = 0; // the first byte not yet copied
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: a mask of their CRs, then each run of bytes before a CR copied
-    // in sixteen-byte pieces, which is one piece for a peptide of up to sixteen letters.
-    const __m128i cr = _mm_set1_epi8('\r');
-    auto copyRun = [&](std::size_t end) {
-        std::size_t from = runStart;
-        for (; from < end && from + 16 <= size; from += 16) {
-            std::memcpy(out + kept + (from - runStart), in + from, 16);
-        }
-        for (; from < end; ++from) {
-            out[kept + (from - runStart)] = in[from]; // near the end of text
-        }
-        kept += end - runStart;
-        runStart = end + 1;
-    };
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-        while (mask != 0) {
-            copyRun(i + static_cast<std::size_t>(std::countr_zero(mask)));
-            mask &= mask - 1;
-        }
+// Copies size bytes from from to out in sixteen-byte pieces, which may read and write up to
+// kCopyPadding bytes beyond them. A record name or a peptide is one or two pieces, where a copy
+// of any length would first have to find out how to copy, a branch that guesses wrong often.
+char* CopyPadded(char* out, const char* from, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += 16) {
+        std::memcpy(out + i, from + i, 16);
     }
-    // The last run must not read beyond text: it is copied byte by byte below.
-#endif
-    for (; runStart < i; ++runStart) {
-        out[kept++] = in[runStart];
-    }
-    for (; i < size; ++i) {
-        // Branch-free: a CR is overwritten by the next byte.
-        out[kept] = in[i];
-        kept += in[i] != '\r' ? 1 : 0;
-    }
-    return kept;
+    return out + size;
 }
 
 } // namespace
 
-void WriteDigestRecord(OutputStream& out, std::string_view header, std::string_view peptideList) {
+void WriteDigestRecord(OutputStream& out, std::string_view header, const PeptideCutter& cutter,
+                       std::string_view sequence) {
     char* line = out.Space(header.size() + 2);
     line[0] = '>';
     std::memcpy(line + 1, header.data(), header.size());
     line[header.size() + 1] = '\n';
     out.Advance(header.size() + 2);
-    if (peptideList.empty()) {
-        return;
+    std::size_t listSize = 0;
+    while (!sequence.empty()) {
+        const std::string_view piece = sequence.substr(0, kPieceBytes);
+        char* const start = out.Space(PeptideCutter::Room(piece.size()));
+        const auto length = static_cast<std::size_t>(cutter.Write(piece, start) - start);
+        out.Advance(length);
+        listSize += length;
+        sequence.remove_prefix(piece.size());
     }
-    while (!peptideList.empty()) {
-        const std::string_view piece = peptideList.substr(0, kPieceBytes);
-        out.Advance(CopyWithoutCr(piece, out.Space(piece.size() + kCopySlack)));
-        peptideList.remove_prefix(piece.size());
+    if (listSize != 0) {
+        out.Append("\n");
     }
-    out.Append("\n");
 }
 
-// Slots of the four columns' memories. The vertical values of the twenty residues sum to far
-// fewer distinct totals than the retention values do: in a proteome 2^12 slots keep about nine
-// in ten of the vertical totals and heights, 2^13 slots about six in ten of the retention
-// totals and places. Larger memories keep more but no longer fit the processor's cache, and
-// then cost more than they save.
+// Slots of the two memories. The vertical values of the twenty residues sum to far fewer
+// distinct totals than the retention values do: in a proteome 2^13 slots find about 96 in 100
+// of the vertical totals in memory, 2^15 slots about 88 in 100 of the retention totals. Larger
+// memories find more but fit the processor's caches less well, and then save no time.
 PredictTable::PredictTable(OutputStream& out, const ParameterTables& tables, const PeakStyle& style)
-    : out_(out), tables_(tables),
-      style_(style), columns_{ShortestFloatCache(13), ShortestFloatCache(12),
-                              ShortestFloatCache(13), ShortestFloatCache(12)} {}
+    : out_(out), tables_(tables), style_(style), retention_(15), vertical_(13) {}
 
 void PredictTable::WriteRecord(std::string_view record, std::string_view peptideList) {
     record_.assign(record);
     std::replace(record_.begin(), record_.end(), '\t', ' ');
-    // Room for the four numbers, the index, the tabs and the line end.
-    constexpr std::size_t kNumberRoom = 4 * kShortestFloatChars + 24 + 8;
+    recordSize_ = record_.size();
+    record_.append(kCopyPadding, ' ');
+    // The rows are written a batch at a time: first the totals of the batch's peptides, which
+    // starts to fetch their texts from the two memories, then the rows. Looked up one at a time,
+    // each text would wait for its slot to come from memory.
+    constexpr std::size_t kBatchRows = 32;
     std::uint64_t index = 0;
     ScanLines(peptideList, LineFilter::Letter, [&](std::string_view peptide) {
         ++index;
         if (!out_.IsOpen()) {
             return;
         }
-        const float r = SumRetention(tables_, peptide);
-        const float v = SumVertical(tables_, peptide);
-        const PeakPlace place = PlacePeak(style_, r, v);
-        char* const start = out_.Space(record_.size() + peptide.size() + kNumberRoom);
-        char* p = start;
-        std::memcpy(p, record_.data(), record_.size());
-        p += record_.size();
-        *p++ = '\t';
-        p = std::to_chars(p, p + 24, index).ptr;
-        *p++ = '\t';
-        std::memcpy(p, peptide.data(), peptide.size());
-        p += peptide.size();
-        const std::array<float, 4> numbers{r, v, place.x, place.height};
-        for (std::size_t column = 0; column < numbers.size(); ++column) {
-            *p++ = '\t';
-            p = columns_[column].Write(p, numbers[column]);
+        const PeptideTotals totals = SumTotals(tables_, peptide);
+        retention_.Prefetch(totals.retention);
+        vertical_.Prefetch(totals.vertical);
+        rows_.push_back({index, peptides_.size(), peptide.size(), totals});
+        peptides_.append(peptide); // the view lasts only for this call
+        if (rows_.size() == kBatchRows) {
+            WriteRows();
         }
+    });
+    WriteRows();
+}
+
+void PredictTable::WriteRows() {
+    // Room for the four numbers, the index, the tabs and the line end, and for CopyPadded.
+    constexpr std::size_t kNumberRoom = 4 * kShortestFloatChars + 24 + 8 + 2 * kCopyPadding;
+    // The place of a peak follows from its retention total alone, its height from its vertical
+    // total alone, so each is remembered with its total.
+    const auto place = [this](float r) { return PeakX(style_, r); };
+    const auto height = [this](float v) { return PeakHeight(style_, v); };
+    peptides_.append(kCopyPadding, ' ');
+    for (const Row& row : rows_) {
+        if (!out_.IsOpen()) {
+            break;
+        }
+        const ShortestFloatCache::Texts& r = retention_.Find(row.totals.retention, place);
+        const ShortestFloatCache::Texts& v = vertical_.Find(row.totals.vertical, height);
+        char* const start = out_.Space(recordSize_ + row.length + kNumberRoom);
+        char* p = CopyPadded(start, record_.data(), recordSize_);
+        *p++ = '\t';
+        p = std::to_chars(p, p + 24, row.index).ptr;
+        *p++ = '\t';
+        p = CopyPadded(p, peptides_.data() + row.peptide, row.length);
+        *p++ = '\t';
+        p = r.Write(p, 0);
+        *p++ = '\t';
+        p = v.Write(p, 0);
+        *p++ = '\t';
+        p = r.Write(p, 1);
+        *p++ = '\t';
+        p = v.Write(p, 1);
         *p++ = '\n';
         out_.Advance(static_cast<std::size_t>(p - start));
-    });
+    }
+    rows_.clear();
+    peptides_.clear();
 }
 
 } // namespace kelvo

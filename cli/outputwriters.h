@@ -4,11 +4,14 @@
 #include "chart/rendering.h"
 #include "cli/outputstream.h"
 #include "cli/shortestfloat.h"
+#include "model/digestion.h"
 #include "model/parametertables.h"
 
-#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
@@ -16,10 +19,11 @@ namespace kelvo {
 inline constexpr std::string_view kPredictColumns =
     "record\tindex\tpeptide\tretention\tvertical\tx\theight\n";
 
-/// Appends the digest of one record: ">", its header and LF, then its peptide list, a list
-/// made by MakePeptides, line for line with LF in place of CR LF and an LF after the last line;
-/// an empty list adds nothing after the header.
-void WriteDigestRecord(OutputStream& out, std::string_view header, std::string_view peptideList);
+/// Appends the digest of one record: ">", its header and LF, then the peptide list cutter
+/// writes for sequence (a cutter ending lines with LF) and an LF after its last line; a list
+/// that comes out empty adds nothing after the header.
+void WriteDigestRecord(OutputStream& out, std::string_view header, const PeptideCutter& cutter,
+                       std::string_view sequence);
 
 /// The predict table, written record by record.
 class PredictTable {
@@ -38,11 +42,25 @@ class PredictTable {
     void WriteRecord(std::string_view record, std::string_view peptideList);
 
   private:
+    // A row waiting to be written: its totals are known, their texts being fetched.
+    struct Row {
+        std::uint64_t index;
+        std::size_t peptide; ///< where its peptide starts in peptides_
+        std::size_t length;
+        PeptideTotals totals;
+    };
+
+    void WriteRows();
+
     OutputStream& out_;
     const ParameterTables& tables_;
     PeakStyle style_;
-    std::string record_;
-    std::array<ShortestFloatCache, 4> columns_; ///< numbers repeat from record to record
+    std::string record_; ///< the record's name, tabs as blanks, then padding
+    std::size_t recordSize_ = 0;
+    std::vector<Row> rows_;
+    std::string peptides_;
+    ShortestFloatCache retention_; ///< the retention totals and the x of their peaks
+    ShortestFloatCache vertical_;  ///< the vertical totals and the heights of their peaks
 };
 
 } // namespace kelvo

@@ -1,18 +1,12 @@
 #pragma once
 
-// Where the chart puts a peak, found by letting the chart's own DrawPeak draw it.
+// How high the chart draws a peak, as the table tells it. Its place is the chart's own PeakX.
 #include "chart/rendering.h"
 
 namespace kelvo {
 
-/// The place of one peak on the chart, in pixels.
-struct PeakPlace {
-    float x = 0.0F;      ///< the x of its line
-    float height = 0.0F; ///< how far its line rises above the bottom edge
-};
-
-/// Where DrawPeak draws the peak of retention total r and vertical total v in style: the same
-/// numbers the chart uses, whatever the canvas size.
-PeakPlace PlacePeak(const PeakStyle& style, float r, float v);
+/// How far the line of a peak of vertical total v in style rises above the bottom edge, in
+/// pixels, whatever the canvas size.
+float PeakHeight(const PeakStyle& style, float v);
 
 } // namespace kelvo

@@ -1,5 +1,6 @@
 #include "cli/shortestfloat.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -11,102 +12,136 @@ namespace kelvo {
 
 namespace {
 
-// Decimal places tried by the quick way: below kQuickHigh times 10^10, a scaled value stays
-// below 2^52, where the rounding by kRoundingBias is exact.
-constexpr int kMostPlaces = 10;
-
-constexpr std::array<double, kMostPlaces + 1> kPowersOfTen{1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
-                                                           1e6, 1e7, 1e8, 1e9, 1e10};
-
 // The quick way covers magnitudes where the fixed notation is never longer than the scientific
 // one, so that the shortest text is the one with the fewest decimal places.
 constexpr float kQuickLow = 1e-3F;
 constexpr float kQuickHigh = 1e5F;
 
-// Adding and taking away 2^52 rounds a double in [0, 2^52) to an integer, ties to even.
-constexpr double kRoundingBias = 4503599627370496.0;
-
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+constexpr std::array<std::uint64_t, 17> kPowersOfTen = [] {
+    std::array<std::uint64_t, 17> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
     }
-    return pairs;
+    return powers;
 }();
 
-// Writes the decimal digits of n backward so that they end at end; returns where they start.
-char* DigitsBefore(char* end, std::uint64_t n) {
-    while (n >= 100) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[2 * (n % 100)], 2);
-        n /= 100;
-    }
-    if (n >= 10) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[2 * n], 2);
-    } else {
-        *--end = static_cast<char>('0' + n);
-    }
-    return end;
+// The number of decimal digits of n > 0: an estimate from its bit length (1233 / 2^12 is close
+// to log10 2), which is one too small at most.
+int DigitCount(std::uint64_t n) {
+    const int bits = 64 - std::countl_zero(n | 1U); // n | 1: no test for 0 is needed
+    const int estimate = (bits * 1233) >> 12;
+    return estimate + (n >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
-// Writes n with places digits after the point (n has no trailing zero when places > 0), in
-// fixed-size copies that may write up to kShortestFloatChars bytes.
-char* WriteFixed(char* out, std::uint64_t n, int places) {
-    char digits[48] = {};
-    char* const end = digits + 24;
-    char* start = DigitsBefore(end, n);
-    auto length = static_cast<int>(end - start);
-    if (places >= length) {
-        const int zeros = places + 1 - length; // one digit stands before the point: "0.05"
-        start -= zeros;
-        std::memset(start, '0', static_cast<std::size_t>(zeros));
-        length = places + 1;
-    }
-    const int whole = length - places;
-    std::memcpy(out, start, 16);
-    if (places == 0) {
-        return out + length;
-    }
-    out[whole] = '.';
-    std::memcpy(out + whole + 1, start + whole, 16);
-    return out + length + 1;
+// The sixteen decimal digits of n < 10^16, zero-padded, as two words of digit values 0 to 9,
+// the first digit in the lowest byte of the first word. Each word's eight digits are split
+// within it, two halves of four, then four pairs, then single digits, each step a
+// multiplication by a reciprocal that is exact for the values it meets (10486 / 2^20 for
+// dividing up to 9999 by 100, 103 / 2^10 for dividing up to 99 by 10).
+std::array<std::uint64_t, 2> SixteenDigits(std::uint64_t n) {
+    const auto split = [](std::uint64_t word) {
+        const std::uint64_t halves = (word / 10000) | ((word % 10000) << 32);
+        const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+        const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+        const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+        return tens | ((pairs - tens * 10) << 8);
+    };
+    return {split(n / 100000000), split(n % 100000000)};
 }
 
-// The shortest text of a positive a in [kQuickLow, kQuickHigh) whose significand is not a
-// power of two, or null when it needs more than kMostPlaces decimal places.
+// One bit for each byte of a word of digit values, set for a digit other than 0: bit i for
+// byte i. Adding 127 sets the top bit of a byte exactly when it holds 1 to 9, and the
+// multiplication gathers the eight top bits into the highest byte.
+unsigned NonZeroDigits(std::uint64_t digits) {
+    const std::uint64_t tops = ((digits + 0x7F7F7F7F7F7F7F7FULL) & 0x8080808080808080ULL) >> 7;
+    return static_cast<unsigned>((tops * 0x0102040810204080ULL) >> 56);
+}
+
+// Stores eight bytes held as a word whose lowest byte comes first.
+void StoreBytes(char* out, std::uint64_t bytes) {
+    if constexpr (std::endian::native == std::endian::big) {
+        bytes = __builtin_bswap64(bytes);
+    }
+    std::memcpy(out, &bytes, sizeof bytes);
+}
+
+// Writes n / 10^places in fixed notation, without the zeros at the end of its decimals, nor
+// the point when no decimal is left; 0 < n < 10^5 10^places and places is at most 10, so the
+// text has at most five digits before the point. It writes sixteen bytes whatever the length.
 //
-// Every decimal strictly between the two half-way points to a's neighbours reads back as a,
-// and so do the half-way points themselves when a's last bit is 0 (ties go to even). The
-// neighbours lie equally far on both sides, so at any count of places the integer nearest to
-// a × 10^places is the only one that can lie between the scaled half-way points, and the one
-// std::to_chars picks when several do. All these numbers are exact in double: a has 24
-// significant bits, the half gap is a power of two, 10^10 has 24 bits after its factor 2^10,
-// and the scaled values stay below 2^52.
-char* WriteQuick(char* out, float value, std::uint32_t bits) {
-    // The gap to either neighbour is 2^(exponent − 150) for the float's biased exponent; half of
-    // it is made as a double directly, which is faster than asking for the neighbour.
-    const auto exponent = static_cast<std::int64_t>((bits >> 23) & 0xFFU);
-    const auto halfGap =
-        std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 151 + 1023) << 52);
-    const double a = value;
-    const bool boundsRead = (bits & 1U) == 0;
-    for (std::size_t places = 0; places <= kMostPlaces; ++places) {
-        const double scale = kPowersOfTen[places];
-        const double scaled = a * scale;
-        const double nearest = (scaled + kRoundingBias) - kRoundingBias;
-        const double distance = std::fabs(scaled - nearest);
-        const double bound = halfGap * scale;
-        if (distance < bound || (boundsRead && distance == bound)) {
-            // 100000 and up reads shorter as "1e+05".
-            if (nearest >= kPowersOfTen[5] * scale) {
-                return nullptr;
-            }
-            return WriteFixed(out, static_cast<std::uint64_t>(nearest), static_cast<int>(places));
-        }
+// Branch-free, and put together in registers: numbers of every length come in any order, and
+// digits stored and read back at another offset would wait for the store.
+char* WriteFixed(char* out, std::uint64_t n, int places) {
+    const int length = std::max(DigitCount(n), places + 1); // one digit before the point: "0.05"
+    const int whole = length - places;
+    // Scaled to sixteen digits, the text's digits come first, padding zeros after them.
+    const std::uint64_t scaled = n * kPowersOfTen[static_cast<std::size_t>(16 - length)];
+    const std::array<std::uint64_t, 2> digits = SixteenDigits(scaled);
+    const unsigned nonZero = NonZeroDigits(digits[0]) | (NonZeroDigits(digits[1]) << 8);
+    const int kept = 32 - std::countl_zero(nonZero | 1U); // up to the last digit that is not 0
+    const int decimals = std::max(kept - whole, 0);
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    const std::uint64_t front = digits[0] + kZeros;
+    const std::uint64_t back = digits[1] + kZeros;
+    // The whole digits, the point, then the rest of the digits (up to the fifteenth).
+    const std::uint64_t wholeMask = (std::uint64_t{1} << (8 * whole)) - 1;
+    const std::uint64_t first =
+        (front & wholeMask) | (std::uint64_t{'.'} << (8 * whole)) | ((front & ~wholeMask) << 8);
+    const std::uint64_t second = (front >> 56) | (back << 8);
+    StoreBytes(out, first);
+    StoreBytes(out + 8, second);
+    return out + whole + (decimals > 0 ? decimals + 1 : 0);
+}
+
+// For s from 7 to 33: the fewest decimal places p at which 10^p > 2^s, floor(s log10 2) + 1
+// (78913 / 2^18 is close enough to log10 2 for every s up to well beyond 33).
+constexpr int PlacesBeyond(int s) {
+    return ((s * 78913) >> 18) + 1;
+}
+
+// The shortest text of a positive normal float in [kQuickLow, kQuickHigh), given by its bits,
+// whose significand is not a power of two; null when that text would be 100000 or more.
+//
+// The float is m / 2^s with m of 24 bits and s from 7 to 33 in this range. Every decimal
+// strictly between the two half-way points to its neighbours, m / 2^s +- 1 / 2^(s+1), reads
+// back as the float, and so do the half-way points themselves when m is even (ties go to
+// even). At p = PlacesBeyond(s) places this interval is longer than one unit (never exactly
+// one), so it holds an integer, and shorter than ten, so it holds at most one multiple of ten.
+// When it holds one, that is the text, with its zeros at the end dropped: no shorter text
+// reads back. Otherwise the text has p places, and of the integers in the interval
+// std::to_chars picks the one nearest to the float, ties to even, which never ends in 0.
+// Scaled by 2^(s+1), all of this is exact in 64-bit integers: (2m + 1) 10^p stays below
+// 2^25 10^10. Which of the two it is takes no branch, as it is as hard to foresee as a coin
+// toss.
+char* WriteQuick(char* out, std::uint32_t bits) {
+    const std::uint64_t m = (bits & 0x7FFFFFU) | 0x800000U;
+    const int s = 150 - static_cast<int>(bits >> 23);
+    const int places = PlacesBeyond(s);
+    const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(places)];
+    const int shift = s + 1;
+    const std::uint64_t fraction = (std::uint64_t{1} << shift) - 1;
+    const std::uint64_t centre = 2 * m * scale;
+    const std::uint64_t lowerEdge = centre - scale;
+    const std::uint64_t upperEdge = centre + scale;
+    const std::uint64_t odd = m & 1U; // an odd m does not read back from the edges
+    const std::uint64_t low =
+        ((lowerEdge + fraction) >> shift) + (odd & ((lowerEdge & fraction) == 0 ? 1U : 0U));
+    const std::uint64_t high =
+        (upperEdge >> shift) - (odd & ((upperEdge & fraction) == 0 ? 1U : 0U));
+    const std::uint64_t tenfold = high - high % 10; // the largest multiple of ten up to high
+    const std::uint64_t whole = centre >> shift;
+    const std::uint64_t rest = centre & fraction;
+    const std::uint64_t half = std::uint64_t{1} << s;
+    const std::uint64_t nearest = whole + (rest + (whole & 1U) > half ? 1U : 0U); // ties to even
+    const std::uint64_t pick = 0 - static_cast<std::uint64_t>(tenfold >= low); // a mask, no branch
+    const std::uint64_t n = (tenfold & pick) | (nearest & ~pick);
+    // 100000 and up reads shorter as "1e+05".
+    if (n >= 100000 * scale) {
+        return nullptr;
     }
-    return nullptr;
+    return WriteFixed(out, n, places);
 }
 
 } // namespace
@@ -118,11 +153,8 @@ char* WriteShortest(char* out, float value) {
     // A significand that is a power of two has a nearer neighbour below than above, which the
     // quick way does not cover.
     if (magnitude >= kQuickLow && magnitude < kQuickHigh && (bits & kSignificand) != 0) {
-        char* start = out;
-        if (value < 0) {
-            *start++ = '-';
-        }
-        if (char* end = WriteQuick(start, magnitude, bits)) {
+        out[0] = '-'; // kept only for a negative value, so that the sign takes no branch
+        if (char* end = WriteQuick(out + (value < 0 ? 1 : 0), bits & 0x7FFFFFFFU)) {
             return end;
         }
     }
@@ -130,24 +162,17 @@ char* WriteShortest(char* out, float value) {
 }
 
 ShortestFloatCache::ShortestFloatCache(int slotBits)
-    : shift_(32 - slotBits), slots_(std::size_t{1} << slotBits) {}
+    : shift_(33 - slotBits), slots_(std::size_t{1} << slotBits) {}
 
-char* ShortestFloatCache::Write(char* out, float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    // Fibonacci hashing: the multiplier spreads neighbouring values over all slots.
-    Slot& slot = slots_[(bits * 0x9E3779B1U) >> shift_];
-    if (slot.bits == bits && slot.length != 0) {
-        std::memcpy(out, slot.text, sizeof slot.text);
-        return out + slot.length;
+void ShortestFloatCache::Fill(Texts& slot, float value, float derived) {
+    const std::array<float, 2> values{value, derived};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        char text[kShortestFloatChars] = {};
+        const char* const end = WriteShortest(text, values[i]);
+        slot.lengths[i] = static_cast<std::uint8_t>(end - text); // at most 15, see above
+        std::memcpy(slot.texts[i].data(), text, slot.texts[i].size());
     }
-    char* const end = WriteShortest(out, value);
-    const auto length = static_cast<std::size_t>(end - out);
-    if (length <= sizeof slot.text) {
-        slot.bits = bits;
-        slot.length = static_cast<std::uint8_t>(length);
-        std::memcpy(slot.text, out, length);
-    }
-    return end;
+    slot.bits = std::bit_cast<std::uint32_t>(value);
 }
 
 } // namespace kelvo

@@ -3,7 +3,11 @@
 // Single-precision numbers as text for tables: the shortest decimal that reads back as the same
 // float.
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kelvo {
@@ -19,23 +23,76 @@ inline constexpr int kShortestFloatChars = 24;
 char* WriteShortest(char* out, float value);
 
 /// WriteShortest with a memory of the texts it wrote lately, for columns where values repeat:
-/// one text for each of 2^slotBits slots, chosen by the value's bits.
+/// 2^slotBits values, each with its text and the text of a second number that follows from it
+/// (a column derived from the first). A value may stay in one of two slots chosen by its bits.
 class ShortestFloatCache {
   public:
-    /// A memory of 2^slotBits texts (16 bytes each), slotBits from 1 to 24.
+    /// The texts of one value and of the number derived from it.
+    struct Texts {
+        std::uint32_t bits = 0;
+        std::array<std::uint8_t, 2> lengths{}; ///< lengths[0] 0: an empty slot
+        std::array<std::array<char, 16>, 2> texts{};
+
+        /// Writes text which (0: the value's, 1: the derived number's) at out, needing
+        /// kShortestFloatChars bytes of room as WriteShortest does.
+        char* Write(char* out, int which) const {
+            const auto index = static_cast<std::size_t>(which);
+            std::memcpy(out, texts[index].data(), texts[index].size());
+            return out + lengths[index];
+        }
+
+        /// True when these are the texts of the value with these bits.
+        bool Holds(std::uint32_t valueBits) const {
+            return (bits == valueBits) & (lengths[0] != 0); // both tested, no branch between
+        }
+    };
+
+    /// A memory of 2^slotBits values (40 bytes each), slotBits from 1 to 24.
     explicit ShortestFloatCache(int slotBits);
 
+    /// The texts of value and of derive(value) as WriteShortest writes them; derive is called
+    /// only when value is not in the memory. Valid until the next call.
+    template <class Derive> const Texts& Find(float value, Derive&& derive) {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        Texts* const pair = &slots_[PairOf(value)];
+        const unsigned first = pair[0].Holds(bits) ? 1U : 0U;
+        const unsigned second = pair[1].Holds(bits) ? 1U : 0U;
+        // One branch, taken as seldom as values are missing; which slot holds a value is as
+        // hard to foresee as a coin toss, so it is counted out without one.
+        if ((first | second) != 0) {
+            return pair[second & ~first];
+        }
+        // The newest value takes the first slot, the one there moves to the second: a value
+        // stays until two others of its pair have come after it.
+        pair[1] = pair[0];
+        Fill(pair[0], value, derive(value));
+        return pair[0];
+    }
+
+    /// Starts to fetch the slots of value from memory, for a Find soon after.
+    void Prefetch(float value) const {
+        const Texts* const pair = &slots_[PairOf(value)];
+        __builtin_prefetch(pair);
+        __builtin_prefetch(pair + 1);
+    }
+
     /// Writes value at out as WriteShortest does, needing the same room.
-    char* Write(char* out, float value);
+    char* Write(char* out, float value) {
+        return Find(value, [](float same) { return same; }).Write(out, 0);
+    }
 
   private:
-    struct Slot {
-        std::uint32_t bits = 0;
-        std::uint8_t length = 0; ///< 0: empty
-        char text[11] = {};
-    };
+    // The first slot of the pair of value. Fibonacci hashing: the multiplier spreads
+    // neighbouring values over all pairs, whose number the top bits of the product pick (none
+    // for a single pair, hence the shift of a 64-bit number).
+    std::size_t PairOf(float value) const {
+        const std::uint64_t hash = std::bit_cast<std::uint32_t>(value) * 0x9E3779B1U;
+        return static_cast<std::size_t>(hash >> shift_) * 2;
+    }
+    static void Fill(Texts& slot, float value, float derived);
+
     int shift_;
-    std::vector<Slot> slots_;
+    std::vector<Texts> slots_;
 };
 
 } // namespace kelvo

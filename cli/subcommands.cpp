@@ -137,33 +137,50 @@ std::string_view RecordName(const SequenceRecord& record) {
     return record.hasHeader ? RecordIdentifier(record.header) : std::string_view(record.header);
 }
 
-// Sets T_can for record after record as the window would: typed into the peptide box, or made
-// from the sequence by "make peptide". That is MakePeptideAction, but with the restriction text
-// parsed once for all records, as it is the same for all of them; parsing it for each of a
-// proteome's proteins would take a twentieth of the whole digest.
+// The peptide lists of record after record as the window makes them: typed into the peptide
+// box, or cut from the sequence as "make peptide" cuts it. That is MakePeptideAction, but with
+// the restriction text parsed once for all records, as it is the same for all of them; parsing
+// it for each of a proteome's proteins would take a twentieth of the whole digest. The lists are
+// cut straight from the records' texts by the cutter MakePeptides uses, which cleans as it cuts:
+// only the sequence box needs the cleaned text, and the program has none. Digest has its lists
+// cut with LF line ends right into its output; predict into T_can, with CR LF, for the walk
+// "draw chart" makes over the peptide box.
 class PeptideLists {
   public:
-    PeptideLists(const CommandLine& line, Workspace& ws) : peptides_(line.peptides), ws_(ws) {
-        if (!ws_.T_rs.empty()) {
-            ParseRestrictionText(ws_.T_rs, ws_.tables);
-        }
+    PeptideLists(const CommandLine& line, Workspace& ws, PeptideLineBreak lineBreak)
+        : peptides_(line.peptides), cuts_(!ws.T_rs.empty()), ws_(ws),
+          cutter_(ParseRestriction(ws), lineBreak) {}
+
+    // The text "make peptide" cuts in record: all of it, or none while the restriction box is
+    // empty, as then the action changes nothing.
+    std::string_view Sequence(const SequenceRecord& record) const {
+        return cuts_ ? std::string_view(record.text) : std::string_view();
     }
 
-    void Make(SequenceRecord& record) {
+    const PeptideCutter& Cutter() const { return cutter_; }
+
+    // Sets T_can to the list of record.
+    void Make(const SequenceRecord& record) {
         if (peptides_) {
             ws_.T_can = BoxLines(record.text);
             return;
         }
-        ws_.T_seq.swap(record.text);
-        ws_.T_can.clear(); // make peptide changes nothing for an empty sequence
-        if (!ws_.T_seq.empty() && !ws_.T_rs.empty()) {
-            MakePeptides(ws_);
-        }
+        cutter_.Cut(Sequence(record), ws_.T_can); // no list, as in a fresh window, for no text
     }
 
   private:
+    // Parses the restriction box into the cut tables as "make peptide" does; the tables.
+    static const ParameterTables& ParseRestriction(Workspace& ws) {
+        if (!ws.T_rs.empty()) {
+            ParseRestrictionText(ws.T_rs, ws.tables);
+        }
+        return ws.tables;
+    }
+
     bool peptides_;
+    bool cuts_;
     Workspace& ws_;
+    PeptideCutter cutter_;
 };
 
 // The setup shared by the subcommands: the workspace and the inputs, checked.
@@ -203,12 +220,10 @@ int RunDigest(const CommandLine& line) {
         ReportError(line.subcommand, setup.error);
         return kExitFailed;
     }
-    Workspace& ws = setup.ws;
-    PeptideLists lists(line, ws);
+    const PeptideLists lists(line, setup.ws, PeptideLineBreak::Lf);
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
     return ForEachRecord(line.subcommand, setup.inputs, out, [&](SequenceRecord& record) {
-        lists.Make(record);
-        WriteDigestRecord(out, record.header, ws.T_can);
+        WriteDigestRecord(out, record.header, lists.Cutter(), lists.Sequence(record));
     });
 }
 
@@ -234,7 +249,7 @@ int RunPredict(const CommandLine& line) {
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
     PredictTable table(out, ws.tables, style);
     table.WriteColumns();
-    PeptideLists lists(line, ws);
+    PeptideLists lists(line, ws, PeptideLineBreak::CrLf);
     return ForEachRecord(line.subcommand, setup.inputs, out, [&](SequenceRecord& record) {
         lists.Make(record);
         if (line.peptides) {

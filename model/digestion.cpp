@@ -2,8 +2,7 @@
 
 #include "model/residues.h"
 
-#include <array>
-#include <cstdint>
+#include <cstring>
 
 namespace kelvo {
 
@@ -18,17 +17,6 @@ constexpr std::array<char, 256> kCleanedByte = [] {
     }
     return cleaned;
 }();
-
-// Which letters begin a peptide under the current cut tables.
-std::array<bool, 256> SiteLetters(const ParameterTables& tables) {
-    std::array<bool, 256> sites{};
-    for (int c = 'A'; c <= 'Z'; ++c) {
-        const auto slot = static_cast<std::size_t>(ResidueSlot(static_cast<char>(c)));
-        sites[static_cast<std::size_t>(c)] =
-            tables.nTermCut[slot] != 0 || tables.cTermCut[slot] != 0;
-    }
-    return sites;
-}
 
 // Cleans text in place: upper-cases it and keeps only "A" to "Z".
 void CleanInPlace(std::string& text) {
@@ -49,27 +37,77 @@ std::string CleanSequence(std::string_view text) {
     return cleaned;
 }
 
-void MakePeptides(Workspace& ws) {
-    CleanInPlace(ws.T_seq);
-    const std::array<bool, 256> sites = SiteLetters(ws.tables);
-    std::size_t siteCount = 0;
-    for (char c : ws.T_seq) {
-        siteCount += sites[static_cast<unsigned char>(c)] ? 1 : 0;
+PeptideCutter::PeptideCutter(const ParameterTables& tables, PeptideLineBreak lineBreak) {
+    const std::string_view lineEnd = lineBreak == PeptideLineBreak::CrLf ? "\r\n" : "\n";
+    for (std::size_t byte = 0; byte < pieces_.size(); ++byte) {
+        const char kept = kCleanedByte[byte];
+        if (kept == 0) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(ResidueSlot(kept));
+        const bool site = tables.nTermCut[slot] != 0 || tables.cTermCut[slot] != 0;
+        Piece& piece = pieces_[byte];
+        if (site) {
+            std::memcpy(piece.text.data(), lineEnd.data(), lineEnd.size());
+            piece.length = static_cast<std::uint32_t>(lineEnd.size());
+        }
+        piece.text[piece.length++] = kept;
     }
+}
 
-    // Every site puts one line break before itself; building at the final size avoids regrowth.
-    // Two spare bytes take the line break written, and not kept, after the last letter.
-    std::string list(ws.T_seq.size() + 2 * siteCount + 2, '\0');
-    char* out = list.data();
-    for (char c : ws.T_seq) {
-        // Branch-free: the line break is always written and kept only before a site.
-        out[0] = '\r';
-        out[1] = '\n';
-        out += sites[static_cast<unsigned char>(c)] ? 2 : 0;
-        *out++ = c;
+char* PeptideCutter::Write(std::string_view text, char* out) const {
+    // Branch-free: all four bytes of a piece are always stored, and the list grows by its
+    // length, so the next piece overwrites the rest. A branch on dropped bytes and sites would
+    // guess wrong at about every tenth residue.
+    for (const char c : text) {
+        const Piece& piece = pieces_[static_cast<unsigned char>(c)];
+        std::memcpy(out, piece.text.data(), piece.text.size());
+        out += piece.length;
     }
-    list.resize(static_cast<std::size_t>(out - list.data()));
-    ws.T_can = std::move(list);
+    return out;
+}
+
+void PeptideCutter::Cut(std::string_view text, std::string& list) const {
+    // Written piece by piece into room reserved for the longest list the text can give: the
+    // list is never regrown, and only the part written is touched, so measuring it first would
+    // cost more than the room. A piece of room is cleared before it is written into, as a
+    // string can only be grown that way.
+    constexpr std::size_t kPiece = 64 * 1024;
+    list.clear();
+    list.reserve(Room(text.size()));
+    std::size_t size = 0;
+    while (!text.empty()) {
+        const std::string_view piece = text.substr(0, kPiece);
+        list.resize(size + Room(piece.size()));
+        size = static_cast<std::size_t>(Write(piece, list.data() + size) - list.data());
+        text.remove_prefix(piece.size());
+    }
+    list.resize(size);
+}
+
+void PeptideCutter::CleanAndCut(std::string& sequence, std::string& list) const {
+    // Cleaning the sequence also measures its list, so the list is built at its final size in
+    // one more pass. Through a plain pointer and size: for all the compiler knows, a byte stored
+    // into the string could change them, and they would be read again for every byte.
+    char* const text = sequence.data();
+    const std::size_t size = sequence.size();
+    std::size_t length = 0;
+    std::size_t listSize = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const char kept = kCleanedByte[byte];
+        text[length] = kept;
+        length += kept != 0 ? 1 : 0; // branch-free: a dropped byte is overwritten next time
+        listSize += pieces_[byte].length;
+    }
+    sequence.resize(length);
+    list.clear();
+    list.resize(listSize + kSlack);
+    list.resize(static_cast<std::size_t>(Write(sequence, list.data()) - list.data()));
+}
+
+void MakePeptides(Workspace& ws) {
+    PeptideCutter(ws.tables, PeptideLineBreak::CrLf).CleanAndCut(ws.T_seq, ws.T_can);
 }
 
 void MakePeptideAction(Workspace& ws) {

@@ -69,4 +69,16 @@ float SumVertical(const ParameterTables& tables, std::string_view peptide) {
     return Sum(tables.vertical, peptide);
 }
 
+PeptideTotals SumTotals(const ParameterTables& tables, std::string_view peptide) {
+    // One walk for both sums: the two run side by side, and the end of a peptide, which cannot
+    // be foreseen, is guessed wrong once instead of twice.
+    PeptideTotals totals;
+    for (char c : peptide) {
+        const auto slot = static_cast<std::size_t>(ResidueSlot(c));
+        totals.retention = SaturatingAdd(totals.retention, tables.retention[slot]);
+        totals.vertical = SaturatingAdd(totals.vertical, tables.vertical[slot]);
+    }
+    return totals;
+}
+
 } // namespace kelvo

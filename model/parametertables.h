@@ -32,4 +32,13 @@ float SumRetention(const ParameterTables& tables, std::string_view peptide);
 /// Sum of the vertical values of the peptide's characters, as SumRetention.
 float SumVertical(const ParameterTables& tables, std::string_view peptide);
 
+/// Both totals of one peptide.
+struct PeptideTotals {
+    float retention = 0.0F;
+    float vertical = 0.0F;
+};
+
+/// SumRetention and SumVertical of the peptide, made in one walk over its characters.
+PeptideTotals SumTotals(const ParameterTables& tables, std::string_view peptide);
+
 } // namespace kelvo

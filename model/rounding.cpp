@@ -58,12 +58,4 @@ float ToSingle(double value) {
     return static_cast<float>(value);
 }
 
-float SaturatingAdd(float a, float b) {
-    const float sum = a + b;
-    if (std::isinf(sum)) {
-        return sum > 0 ? kFloatMax : -kFloatMax;
-    }
-    return sum;
-}
-
 } // namespace kelvo

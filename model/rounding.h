@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kelvo {
 
@@ -21,6 +23,14 @@ std::int32_t SaturatingMultiply(std::int32_t a, std::int32_t b);
 float ToSingle(double value);
 
 /// a + b rounded to single precision and held to the finite float range.
-float SaturatingAdd(float a, float b);
+inline float SaturatingAdd(float a, float b) {
+    // Inline, as the peptide sums add every residue through it. The sum is tested after it is
+    // made, so the next addition need not wait for the test.
+    const float sum = a + b;
+    if (std::isinf(sum)) [[unlikely]] {
+        return sum > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    }
+    return sum;
+}
 
 } // namespace kelvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstring>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +22,15 @@ constexpr bool PassesFilter(char c, LineFilter filter) {
 /// hold text whenever it is shorter) and returns a view of them.
 std::string_view FilterInto(std::string_view text, LineFilter filter, std::string& buffer);
 
+/// Where the line at the start of a text ends and whether all of it passes a filter.
+struct LineExtent {
+    std::size_t length = 0; ///< up to the first CR, or the whole text when it holds none
+    bool passes = true;     ///< every character of the line passes the filter
+};
+
+/// The extent of the line at the start of text under filter.
+LineExtent MeasureLine(std::string_view text, LineFilter filter);
+
 /// Walks text line by line and calls visit(std::string_view) once for each line, in order, with
 /// the characters of that line that pass the filter. A line ends at a CR or at the end of the
 /// text; the one character after a CR is skipped whatever it is; the first line is always
@@ -31,17 +40,16 @@ template <class Visitor> void ScanLines(std::string_view text, LineFilter filter
     std::string buffer;
     std::string_view remainder = text;
     for (;;) {
-        const void* found =
-            remainder.empty() ? nullptr : std::memchr(remainder.data(), '\r', remainder.size());
-        const std::size_t end =
-            found ? static_cast<std::size_t>(static_cast<const char*>(found) - remainder.data())
-                  : remainder.size();
-        visit(FilterInto(remainder.substr(0, end), filter, buffer));
+        const LineExtent line = MeasureLine(remainder, filter);
+        const std::string_view whole = remainder.substr(0, line.length);
+        // A line that passes whole, as every line of a peptide list does, is shown as it stands:
+        // copying it would cost as much as the whole walk.
+        visit(line.passes ? whole : FilterInto(whole, filter, buffer));
         // The walk ends when the line reached the last character, or at a CR that is the last.
-        if (end + 1 >= remainder.size()) {
+        if (line.length + 1 >= remainder.size()) {
             return;
         }
-        remainder.remove_prefix(end + 2); // the line, its CR and the one character after it
+        remainder.remove_prefix(line.length + 2); // the line, its CR and the one character after
         if (remainder.size() < 2) {
             return;
         }

@@ -189,5 +189,96 @@ TEST(Digestion, MakePeptidesUsesTheTablesAsTheyAre) {
     EXPECT_EQ(ws.T_can, "");
 }
 
+// A cutter at the start-up sites, K and R.
+ParameterTables DefaultCutTables() {
+    ParameterTables tables;
+    ParseRestrictionText(kDefaultRestrictionText, tables);
+    return tables;
+}
+
+std::string Written(const PeptideCutter& cutter, std::string_view text) {
+    std::string out(PeptideCutter::Room(text.size()), '#');
+    out.resize(static_cast<std::size_t>(cutter.Write(text, out.data()) - out.data()));
+    return out;
+}
+
+TEST(PeptideCutter, WritesTheListWithEitherLineBreak) {
+    struct Case {
+        std::string_view text;
+        std::string_view crLf;
+        std::string_view lf;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"MAKRPKE", "MA\r\nK\r\nRP\r\nKE", "MA\nK\nRP\nKE"},
+        // Cleaned as it is cut, line breaks and all: only the letters reach the list.
+        {"ma kr\r\npke\n", "MA\r\nK\r\nRP\r\nKE", "MA\nK\nRP\nKE"},
+        {"K", "\r\nK", "\nK"},
+        {"kK", "\r\nK\r\nK", "\nK\nK"},
+        {"12 *\r\n", "", ""},
+        {"M\xC3\xA9K\xCB", "M\r\nK", "M\nK"},
+    };
+    const ParameterTables tables = DefaultCutTables();
+    const PeptideCutter crLf(tables, PeptideLineBreak::CrLf);
+    const PeptideCutter lf(tables, PeptideLineBreak::Lf);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(Written(crLf, c.text), c.crLf);
+        EXPECT_EQ(Written(lf, c.text), c.lf);
+    }
+}
+
+TEST(PeptideCutter, TakesTheSitesOfTheTablesAsTheyWereWhenMade) {
+    ParameterTables tables;
+    tables.nTermCut[15] = -3; // R
+    tables.cTermCut[0] = 1;   // every unrecognised letter
+    const PeptideCutter cutter(tables, PeptideLineBreak::Lf);
+    tables.nTermCut.fill(0);
+    tables.cTermCut.fill(0);
+    EXPECT_EQ(Written(cutter, "makrxbz"), "MAK\nR\nX\nB\nZ");
+}
+
+TEST(PeptideCutter, GivesTheSameListForATextCutAnywhere) {
+    const PeptideCutter cutter(DefaultCutTables(), PeptideLineBreak::CrLf);
+    const std::string_view text = "mAk\r\nRP k1e\r\nKK";
+    const std::string_view list = "MA\r\nK\r\nRP\r\nKE\r\nK\r\nK";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(Written(cutter, text.substr(0, cut)) + Written(cutter, text.substr(cut)), list);
+    }
+}
+
+TEST(PeptideCutter, StaysWithinItsRoomWhenEveryResidueIsASite) {
+    const PeptideCutter cutter(DefaultCutTables(), PeptideLineBreak::CrLf);
+    for (std::size_t length = 0; length < 40; ++length) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'K');
+        std::string out(PeptideCutter::Room(length) + 8, '#');
+        const char* const end = cutter.Write(text, out.data());
+        EXPECT_EQ(static_cast<std::size_t>(end - out.data()), 3 * length);
+        EXPECT_EQ(out.substr(PeptideCutter::Room(length)), "########");
+    }
+}
+
+TEST(PeptideCutter, CutReplacesTheListEvenBeyondOnePieceOfText) {
+    const PeptideCutter cutter(DefaultCutTables(), PeptideLineBreak::CrLf);
+    std::string list = "OLD\r\nLIST";
+    cutter.Cut("", list);
+    EXPECT_EQ(list, "");
+    cutter.Cut("mak\r\n", list);
+    EXPECT_EQ(list, "MA\r\nK");
+
+    // 100,000 repeats of "ake\n" span pieces of any size up to the whole text.
+    std::string text;
+    std::string expected = "A";
+    for (int i = 0; i < 100'000; ++i) {
+        text += "ake\n";
+        expected += i + 1 < 100'000 ? "\r\nKEA" : "\r\nKE";
+    }
+    cutter.Cut(text, list);
+    EXPECT_EQ(list.size(), expected.size());
+    EXPECT_EQ(list, expected);
+}
+
 } // namespace
 } // namespace kelvo

@@ -432,5 +432,29 @@ TEST(ParameterTables, SumsSaturateAtTheLargestFloat) {
     }
 }
 
+TEST(ParameterTables, SumTotalsMakesBothSumsInOneWalk) {
+    // Each total on its own: rounded after every addition in text order, held at the largest
+    // float, and slot 0 for every unrecognised character.
+    const ParameterTables tables = Retention("A:100000000:3E38\r\nC:1:3E38\r\nX:0.5:-1");
+    struct Case {
+        std::string_view peptide;
+        float retention;
+        float vertical;
+    };
+    const Case cases[] = {
+        {"", 0.0F, 0.0F},
+        {"ACCCCCCCC", 100000000.0F, kFloatMax},
+        {"CCCCCCCCA", 100000008.0F, kFloatMax},
+        {"B", 0.5F, -1.0F},
+        {"Cb", 1.5F, 3e38F - 1.0F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.peptide));
+        const PeptideTotals totals = SumTotals(tables, c.peptide);
+        EXPECT_EQ(totals.retention, c.retention);
+        EXPECT_EQ(totals.vertical, c.vertical);
+    }
+}
+
 } // namespace
 } // namespace kelvo

@@ -180,5 +180,59 @@ TEST(ScanLines, ViewOfAnEarlierLineIsNotMixedIntoTheNext) {
     EXPECT_EQ(Visited("ABCDEFGHIJ\r\nK:1", LineFilter::Parameter), (Lines{"ABCDEFGHIJ", "K:1"}));
 }
 
+TEST(MeasureLine, FindsTheFirstCarriageReturnAndWhetherTheLineBeforeItPasses) {
+    // Lines of every length around the sixteen bytes looked at together, with the CR and the
+    // failing character on either side of those bounds.
+    struct Case {
+        std::string text;
+        LineFilter filter;
+        std::size_t length;
+        bool passes;
+    };
+    const std::string letters(40, 'P');
+    const Case cases[] = {
+        {"", kLetter, 0, true},
+        {"\r", kLetter, 0, true},
+        {"\rx", kLetter, 0, true},
+        {"AB", kLetter, 2, true},
+        {"Ab", kLetter, 2, false},
+        {"AB\rb", kLetter, 2, true},
+        {"A:1\r\nB", kParameter, 3, true},
+        {"A:1\r\nB", kLetter, 3, false},
+        {"a:1", kParameter, 3, false},
+        {letters.substr(0, 15) + "\r", kLetter, 15, true},
+        {letters.substr(0, 16) + "\r", kLetter, 16, true},
+        {letters.substr(0, 17) + "\r", kLetter, 17, true},
+        {letters.substr(0, 16), kLetter, 16, true},
+        {letters.substr(0, 33), kLetter, 33, true},
+        {letters.substr(0, 20) + "\r" + letters.substr(0, 20), kLetter, 20, true},
+        {letters.substr(0, 20) + "\r" + letters.substr(0, 9) + "\r", kLetter, 20, true},
+        // A failing character in the first sixteen, in a later sixteen, in the tail, after the
+        // CR (which leaves the line passing), and a NUL.
+        {"PPPPPPPPPPPPPPP-" + letters, kLetter, 56, false},
+        {letters.substr(0, 20) + "x" + letters.substr(0, 20), kLetter, 41, false},
+        {letters.substr(0, 37) + "x", kLetter, 38, false},
+        {letters.substr(0, 5) + "\r" + "x" + letters, kLetter, 5, true},
+        {letters.substr(0, 18) + "\r" + "x" + letters, kLetter, 18, true},
+        {letters.substr(0, 3) + std::string(1, '\0') + letters.substr(0, 30), kLetter, 34, false},
+        {"A\x8D" + letters, kLetter, 42, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+        const LineExtent extent = MeasureLine(c.text, c.filter);
+        EXPECT_EQ(extent.length, c.length);
+        EXPECT_EQ(extent.passes, c.passes);
+    }
+}
+
+TEST(ScanLines, LongLinesKeepExactlyTheirPassingCharacters) {
+    // Lines longer than sixteen bytes, some passing whole and some not, in one walk.
+    const std::string text = std::string(20, 'A') + "\r\n" + std::string(18, 'B') + "c" +
+                             std::string(18, 'D') + "\r\n" + std::string(33, 'E') + "\r\n" + "F-G";
+    EXPECT_EQ(Visited(text, LineFilter::Letter),
+              (Lines{std::string(20, 'A'), std::string(18, 'B') + std::string(18, 'D'),
+                     std::string(33, 'E'), "FG"}));
+}
+
 } // namespace
 } // namespace kelvo

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -89,6 +90,64 @@ TEST(ShortestFloatCache, WritesWhatWriteShortestWritesAsValuesComeBack) {
             EXPECT_EQ(std::string(text, cache.Write(text, value)), Shortest(value));
         }
     }
+}
+
+// Where the fewest places leave zeros at the end, or none at all, and where fixed and
+// scientific texts are equally long.
+INSTANTIATE_TEST_SUITE_P(Trimmed, ShortestFloatWrites,
+                         testing::Values(FloatCase{12300.0F, "12300"}, FloatCase{20000.0F, "20000"},
+                                         FloatCase{10000.0F, "10000"}, FloatCase{0.005F, "0.005"},
+                                         FloatCase{0.0012F, "0.0012"}, FloatCase{4096.5F, "4096.5"},
+                                         FloatCase{12.25F, "12.25"}, FloatCase{-0.75F, "-0.75"},
+                                         FloatCase{99999.0F, "99999"}, FloatCase{0.375F, "0.375"},
+                                         FloatCase{1024.125F, "1024.125"},
+                                         FloatCase{99999.9921875F, "99999.99"},
+                                         FloatCase{50.050003F, "50.050003"}));
+
+// Runs of neighbouring floats at the start, middle and end of every power of two from 2^-11
+// to 2^17, which holds the magnitudes written in fixed notation: every count of places, and
+// the texts that just do or just do not round up to a further digit.
+TEST(ShortestFloat, AgreesWithToCharsOnEveryBinadeOfFixedNotation) {
+    for (int exponent = -11; exponent <= 17; ++exponent) {
+        const auto first = std::bit_cast<std::uint32_t>(std::ldexp(1.0F, exponent));
+        for (const std::uint32_t start :
+             {first, first + (1U << 22) - 2048, first + (1U << 23) - 4096}) {
+            for (std::uint32_t bits = start; bits < start + 4096; ++bits) {
+                for (const float value :
+                     {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+                    ASSERT_EQ(Shortest(value), Reference(value)) << bits;
+                }
+            }
+        }
+    }
+}
+
+TEST(ShortestFloatCache, KeepsTheTextOfADerivedNumberAndDerivesOnlyWhatItMisses) {
+    ShortestFloatCache cache(1); // one pair of slots: a third value pushes out the first in
+    int derived = 0;
+    const auto place = [&](float r) {
+        ++derived;
+        return r * 5.0F + 5.0F;
+    };
+    const auto texts = [&](float value) {
+        const ShortestFloatCache::Texts& found = cache.Find(value, place);
+        char first[kShortestFloatChars];
+        char second[kShortestFloatChars];
+        return std::string(first, found.Write(first, 0)) + " " +
+               std::string(second, found.Write(second, 1));
+    };
+    EXPECT_EQ(texts(2.21F), "2.21 16.05");
+    EXPECT_EQ(texts(-1.5F), "-1.5 -2.5");
+    EXPECT_EQ(texts(2.21F), "2.21 16.05");
+    EXPECT_EQ(derived, 2);
+    EXPECT_EQ(texts(9.0F), "9 50"); // pushes out 2.21, the first to come in
+    EXPECT_EQ(derived, 3);
+    EXPECT_EQ(texts(-1.5F), "-1.5 -2.5");
+    EXPECT_EQ(derived, 3);
+    EXPECT_EQ(texts(2.21F), "2.21 16.05");
+    EXPECT_EQ(derived, 4);
+    EXPECT_EQ(texts(1e-45F), "1e-45 5");
+    EXPECT_EQ(texts(-3.4028235e38F), "-3.4028235e+38 -inf");
 }
 
 } // namespace
