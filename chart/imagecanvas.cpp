@@ -18,11 +18,6 @@ namespace {
 // 96 dots per inch, so that a point is 4/3 of a pixel whatever screen the program runs on.
 constexpr int kDotsPerMeter = 3780;
 
-QColor ToQColor(Colour colour) {
-    return QColor(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8) & 0xFFU),
-                  static_cast<int>((colour >> 16) & 0xFFU));
-}
-
 QImage BlankImage(int width, int height, const QColor& background) {
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
@@ -36,6 +31,11 @@ bool Finite(float a, float b) {
 }
 
 } // namespace
+
+QColor ToQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8) & 0xFFU),
+                  static_cast<int>((colour >> 16) & 0xFFU));
+}
 
 CanvasColours ApplicationCanvasColours() {
     const QPalette palette = QGuiApplication::palette();

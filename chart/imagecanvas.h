@@ -16,6 +16,9 @@ struct CanvasColours {
     QColor foreground; ///< the window text, for text
 };
 
+/// The QColor of a 0x00BBGGRR colour.
+QColor ToQColor(Colour colour);
+
 /// The background and text colours of the application's palette (needs a QGuiApplication).
 CanvasColours ApplicationCanvasColours();
 

@@ -54,6 +54,17 @@ CanvasSize ChartCanvasSize(const PeakStyle& style, double f, std::int32_t L) {
     return ClampCanvasSize(RoundToInt64(width), height);
 }
 
+PeakStyle CurrentPeakStyle(const Workspace& ws) {
+    PeakStyle style;
+    style.colour = LineColour(ws);
+    style.fontSize = ToSingle(LeadingNumber(ws.T_font));
+    style.hScale = ws.hScale;
+    style.vScale = ws.vScale;
+    style.xOffset = ws.xOffset;
+    style.logAxis = IsLogAxis(ws);
+    return style;
+}
+
 void RedrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
     if (ws.T_rt.empty() || ws.T_can.empty()) {
         return;
@@ -70,13 +81,7 @@ void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
     L = std::max(L, 1);
     const double f = ReadFontSize(ws);
 
-    PeakStyle style;
-    style.colour = LineColour(ws);
-    style.fontSize = ToSingle(LeadingNumber(ws.T_font));
-    style.hScale = ws.hScale;
-    style.vScale = ws.vScale;
-    style.xOffset = ws.xOffset;
-    style.logAxis = IsLogAxis(ws);
+    const PeakStyle style = CurrentPeakStyle(ws);
 
     const CanvasSize size = ChartCanvasSize(style, f, L);
     canvas.Clear();

@@ -19,6 +19,10 @@ struct PeakStyle {
     bool logAxis = false;
 };
 
+/// The style of the peaks for the settings of ws as they stand (read ReadScales and
+/// ReadFontSize first, which repair the boxes).
+PeakStyle CurrentPeakStyle(const Workspace& ws);
+
 /// The "draw chart" action: nothing when T_rt or T_can is empty; otherwise upper-cases both,
 /// parses T_rt into the retention and vertical tables and runs DrawChart.
 void RedrawChart(Workspace& ws, Canvas& canvas, ChartView& view);

@@ -240,11 +240,7 @@ int RunPredict(const CommandLine& line) {
     ws.T_rt = UpperCaseAscii(ws.T_rt);
     ParseRetentionText(ws.T_rt, ws.tables);
     ReadScales(ws);
-    PeakStyle style;
-    style.hScale = ws.hScale;
-    style.vScale = ws.vScale;
-    style.xOffset = ws.xOffset;
-    style.logAxis = IsLogAxis(ws);
+    const PeakStyle style = CurrentPeakStyle(ws);
 
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
     PredictTable table(out, ws.tables, style);

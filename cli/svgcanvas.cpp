@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kDotsPerInch = 96;
 
-QColor ToQColor(Colour colour) {
-    return QColor(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8) & 0xFFU),
-                  static_cast<int>((colour >> 16) & 0xFFU));
-}
-
 bool Finite(float a, float b) {
     return std::isfinite(a) && std::isfinite(b);
 }

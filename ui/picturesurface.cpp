@@ -1,13 +1,10 @@
 #include "ui/picturesurface.h"
 
+#include "chart/imagecanvas.h"
+
 #include <QMouseEvent>
 
 namespace kelvo {
-
-QColor ToQColor(Colour colour) {
-    return QColor(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8U) & 0xFFU),
-                  static_cast<int>((colour >> 16U) & 0xFFU));
-}
 
 PictureSurface::PictureSurface(QWidget* parent) : QFrame(parent), inside_(new QWidget(this)) {
     setAutoFillBackground(true);

@@ -39,7 +39,4 @@ class PictureSurface : public QFrame {
     ClickTracker clicks_;
 };
 
-/// The QColor of a 0x00BBGGRR colour.
-QColor ToQColor(Colour colour);
-
 } // namespace kelvo
