@@ -10,6 +10,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvo {
 
 namespace {
@@ -27,6 +31,36 @@ char* CopyPadded(char* out, const char* from, std::size_t size) {
     for (std::size_t i = 0; i < size; i += 16) {
         std::memcpy(out + i, from + i, 16);
     }
+    return out + size;
+}
+
+// Lines summed and written at a time: their totals stay in the nearest cache.
+constexpr std::size_t kWindowLines = 4096;
+
+// How many rows ahead the texts of a row are fetched.
+constexpr std::size_t kPrefetchRows = 16;
+
+// Copies the size letters of a peptide from from to out without their site marks, in pieces of
+// sixteen bytes: at least two, which may read and write up to 32 bytes beyond the letters. Most
+// peptides are shorter than 32 letters, so that the copy seldom needs a branch it can guess
+// wrong.
+char* CopyLetters(char* out, const char* from, std::size_t size) {
+#if defined(__SSE2__)
+    const __m128i unmark = _mm_set1_epi8(static_cast<char>(~kSiteMark));
+    const auto copy = [&](std::size_t at) {
+        const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_and_si128(piece, unmark));
+    };
+    copy(0);
+    copy(16);
+    for (std::size_t at = 32; at < size; at += 16) {
+        copy(at);
+    }
+#else
+    for (std::size_t at = 0; at < size; ++at) {
+        out[at] = static_cast<char>(static_cast<unsigned char>(from[at]) & ~kSiteMark);
+    }
+#endif
     return out + size;
 }
 
@@ -58,55 +92,73 @@ void WriteDigestRecord(OutputStream& out, std::string_view header, const Peptide
 // of the vertical totals in memory, 2^15 slots about 88 in 100 of the retention totals. Larger
 // memories find more but fit the processor's caches less well, and then save no time.
 PredictTable::PredictTable(OutputStream& out, const ParameterTables& tables, const PeakStyle& style)
-    : out_(out), tables_(tables), style_(style), retention_(15), vertical_(13) {}
+    : out_(out), tables_(tables), style_(style), lineTotals_(tables), totals_(kWindowLines),
+      retention_(17), vertical_(14) {}
 
-void PredictTable::WriteRecord(std::string_view record, std::string_view peptideList) {
+void PredictTable::StartRecord(std::string_view record) {
     record_.assign(record);
     std::replace(record_.begin(), record_.end(), '\t', ' ');
     recordSize_ = record_.size();
     record_.append(kCopyPadding, ' ');
-    // The rows are written a batch at a time: first the totals of the batch's peptides, which
-    // starts to fetch their texts from the two memories, then the rows. Looked up one at a time,
-    // each text would wait for its slot to come from memory.
-    constexpr std::size_t kBatchRows = 32;
-    std::uint64_t index = 0;
-    ScanLines(peptideList, LineFilter::Letter, [&](std::string_view peptide) {
-        ++index;
-        if (!out_.IsOpen()) {
-            return;
-        }
-        const PeptideTotals totals = SumTotals(tables_, peptide);
-        retention_.Prefetch(totals.retention);
-        vertical_.Prefetch(totals.vertical);
-        rows_.push_back({index, peptides_.size(), peptide.size(), totals});
-        peptides_.append(peptide); // the view lasts only for this call
-        if (rows_.size() == kBatchRows) {
-            WriteRows();
-        }
-    });
-    WriteRows();
+    index_ = 0;
 }
 
-void PredictTable::WriteRows() {
-    // Room for the four numbers, the index, the tabs and the line end, and for CopyPadded.
-    constexpr std::size_t kNumberRoom = 4 * kShortestFloatChars + 24 + 8 + 2 * kCopyPadding;
+void PredictTable::WriteCut(std::string_view record, const PeptideLines& lines) {
+    StartRecord(record);
+    const std::size_t count = VisitedLineCount(lines);
+    for (std::size_t first = 0; first < count && out_.IsOpen(); first += kWindowLines) {
+        const std::size_t size = std::min(kWindowLines, count - first);
+        lineTotals_.Sum(lines, first, size, totals_.data());
+        WriteRows(lines, first, size);
+    }
+}
+
+void PredictTable::WriteList(std::string_view record, const PeptideLines& lines) {
+    StartRecord(record);
+    const std::size_t count = lines.LineCount();
+    for (std::size_t first = 0; first < count && out_.IsOpen(); first += kWindowLines) {
+        const std::size_t size = std::min(kWindowLines, count - first);
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::size_t start = lines.starts[first + k];
+            totals_[k] = SumTotals(
+                tables_, std::string_view(lines.letters).substr(
+                             start, lines.starts[first + k + 1] - start));
+        }
+        WriteRows(lines, first, size);
+    }
+}
+
+void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::size_t count) {
+    // Room for the four numbers, the index, the tabs and the line end, and for the pieces the
+    // copies write beyond their ends.
+    constexpr std::size_t kRoom = 4 * kShortestFloatChars + 24 + 8 + 2 * kCopyPadding + 32;
     // The place of a peak follows from its retention total alone, its height from its vertical
     // total alone, so each is remembered with its total.
     const auto place = [this](float r) { return PeakX(style_, r); };
     const auto height = [this](float v) { return PeakHeight(style_, v); };
-    peptides_.append(kCopyPadding, ' ');
-    for (const Row& row : rows_) {
-        if (!out_.IsOpen()) {
-            break;
-        }
-        const ShortestFloatCache::Texts& r = retention_.Find(row.totals.retention, place);
-        const ShortestFloatCache::Texts& v = vertical_.Find(row.totals.vertical, height);
-        char* const start = out_.Space(recordSize_ + row.length + kNumberRoom);
+    const char* const letters = lines.letters.data();
+    const std::size_t* const starts = lines.starts.data() + first;
+    for (std::size_t k = 0; k < std::min(count, kPrefetchRows); ++k) {
+        retention_.Prefetch(totals_[k].retention);
+        vertical_.Prefetch(totals_[k].vertical);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        // The texts of a row some rows ahead start to come from memory, so that a row seldom
+        // waits for its texts.
+        const PeptideTotals& ahead = totals_[std::min(k + kPrefetchRows, count - 1)];
+        retention_.Prefetch(ahead.retention);
+        vertical_.Prefetch(ahead.vertical);
+        const PeptideTotals& totals = totals_[k];
+        const ShortestFloatCache::Texts& r = retention_.Find(totals.retention, place);
+        const ShortestFloatCache::Texts& v = vertical_.Find(totals.vertical, height);
+        const std::size_t length = starts[k + 1] - starts[k];
+        ++index_;
+        char* const start = out_.Space(recordSize_ + length + kRoom);
         char* p = CopyPadded(start, record_.data(), recordSize_);
         *p++ = '\t';
-        p = std::to_chars(p, p + 24, row.index).ptr;
+        p = std::to_chars(p, p + 24, index_).ptr;
         *p++ = '\t';
-        p = CopyPadded(p, peptides_.data() + row.peptide, row.length);
+        p = CopyLetters(p, letters + starts[k], length);
         *p++ = '\t';
         p = r.Write(p, 0);
         *p++ = '\t';
@@ -118,8 +170,6 @@ void PredictTable::WriteRows() {
         *p++ = '\n';
         out_.Advance(static_cast<std::size_t>(p - start));
     }
-    rows_.clear();
-    peptides_.clear();
 }
 
 } // namespace kelvo

@@ -6,6 +6,7 @@
 #include "cli/shortestfloat.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
+#include "model/peptidelines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,31 +35,29 @@ class PredictTable {
     /// Appends kPredictColumns.
     void WriteColumns() { out_.Append(kPredictColumns); }
 
-    /// Appends one row for every peptide the chart draws from peptideList: its lines as
-    /// DrawChart walks them (ScanLines, capitals only), numbered from 1. A row holds the record
-    /// (its tabs as blanks), the number, the peptide, its retention and vertical totals and the
-    /// x and height of its peak, the four numbers as WriteShortest writes them, separated by
-    /// tabs and ended by LF. Stops early once out is no longer open.
-    void WriteRecord(std::string_view record, std::string_view peptideList);
+    /// Appends one row for every peptide the chart draws from the list a cut gave
+    /// (PeptideCutter::Split): the lines its walk visits (VisitedLineCount), numbered from 1.
+    /// A row holds the record (its tabs as blanks), the number, the peptide, its retention and
+    /// vertical totals and the x and height of its peak, the four numbers as WriteShortest
+    /// writes them, separated by tabs and ended by LF. Stops early once out is no longer open.
+    void WriteCut(std::string_view record, const PeptideLines& lines);
+
+    /// Appends the rows of a list whose every line the chart draws, as the walk over the
+    /// peptide box gave them, as WriteCut does.
+    void WriteList(std::string_view record, const PeptideLines& lines);
 
   private:
-    // A row waiting to be written: its totals are known, their texts being fetched.
-    struct Row {
-        std::uint64_t index;
-        std::size_t peptide; ///< where its peptide starts in peptides_
-        std::size_t length;
-        PeptideTotals totals;
-    };
-
-    void WriteRows();
+    void StartRecord(std::string_view record);
+    void WriteRows(const PeptideLines& lines, std::size_t first, std::size_t count);
 
     OutputStream& out_;
     const ParameterTables& tables_;
     PeakStyle style_;
+    LineTotals lineTotals_;
     std::string record_; ///< the record's name, tabs as blanks, then padding
     std::size_t recordSize_ = 0;
-    std::vector<Row> rows_;
-    std::string peptides_;
+    std::vector<PeptideTotals> totals_; ///< of the lines being written
+    std::uint64_t index_ = 0;           ///< the number of the last row written
     ShortestFloatCache retention_; ///< the retention totals and the x of their peaks
     ShortestFloatCache vertical_;  ///< the vertical totals and the heights of their peaks
 };

@@ -10,6 +10,8 @@
 #include "model/asciitext.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
+#include "model/peptidelines.h"
+#include "model/scanlines.h"
 #include "model/workspace.h"
 
 #include <QCoreApplication>
@@ -143,12 +145,12 @@ std::string_view RecordName(const SequenceRecord& record) {
 // it for each of a proteome's proteins would take a twentieth of the whole digest. The lists are
 // cut straight from the records' texts by the cutter MakePeptides uses, which cleans as it cuts:
 // only the sequence box needs the cleaned text, and the program has none. Digest has its lists
-// cut with LF line ends right into its output; predict into T_can, with CR LF, for the walk
-// "draw chart" makes over the peptide box.
+// cut with LF line ends right into its output; predict has them as lines, the lines the walk
+// "draw chart" makes over the peptide box would find.
 class PeptideLists {
   public:
     PeptideLists(const CommandLine& line, Workspace& ws, PeptideLineBreak lineBreak)
-        : peptides_(line.peptides), cuts_(!ws.T_rs.empty()), ws_(ws),
+        : peptides_(line.peptides), cuts_(!ws.T_rs.empty()),
           cutter_(ParseRestriction(ws), lineBreak) {}
 
     // The text "make peptide" cuts in record: all of it, or none while the restriction box is
@@ -159,13 +161,24 @@ class PeptideLists {
 
     const PeptideCutter& Cutter() const { return cutter_; }
 
-    // Sets T_can to the list of record.
-    void Make(const SequenceRecord& record) {
-        if (peptides_) {
-            ws_.T_can = BoxLines(record.text);
-            return;
+    // True when the lists are read as typed into the peptide box, not cut.
+    bool AreTyped() const { return peptides_; }
+
+    // Sets lines to the list of record: typed, the lines the walk over the box visits; cut, the
+    // lines of the cut. False when the list is empty, as then "draw chart" draws nothing.
+    bool Make(const SequenceRecord& record, PeptideLines& lines) {
+        if (!peptides_) {
+            cutter_.Split(Sequence(record), lines); // no letters: one empty line, no list
+            return lines.starts.back() != 0;
         }
-        cutter_.Cut(Sequence(record), ws_.T_can); // no list, as in a fresh window, for no text
+        box_ = UpperCaseAscii(BoxLines(record.text)); // as "draw chart" reads the peptide box
+        lines.Clear();
+        if (box_.empty()) {
+            return false;
+        }
+        ScanLines(box_, LineFilter::Letter, [&](std::string_view peptide) { lines.AddLine(peptide); });
+        lines.Pad();
+        return true;
     }
 
   private:
@@ -179,8 +192,8 @@ class PeptideLists {
 
     bool peptides_;
     bool cuts_;
-    Workspace& ws_;
     PeptideCutter cutter_;
+    std::string box_;
 };
 
 // The setup shared by the subcommands: the workspace and the inputs, checked.
@@ -246,14 +259,16 @@ int RunPredict(const CommandLine& line) {
     PredictTable table(out, ws.tables, style);
     table.WriteColumns();
     PeptideLists lists(line, ws, PeptideLineBreak::CrLf);
+    PeptideLines lines;
     return ForEachRecord(line.subcommand, setup.inputs, out, [&](SequenceRecord& record) {
-        lists.Make(record);
-        if (line.peptides) {
-            ws.T_can = UpperCaseAscii(ws.T_can); // as "draw chart" reads the peptide box
-        }
         // "draw chart" draws nothing without a retention text or a peptide list.
-        if (retention && !ws.T_can.empty()) {
-            table.WriteRecord(RecordName(record), ws.T_can);
+        if (!retention || !lists.Make(record, lines)) {
+            return;
+        }
+        if (lists.AreTyped()) {
+            table.WriteList(RecordName(record), lines);
+        } else {
+            table.WriteCut(RecordName(record), lines);
         }
     });
 }

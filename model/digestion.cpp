@@ -2,6 +2,7 @@
 
 #include "model/residues.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kelvo {
@@ -52,6 +53,7 @@ PeptideCutter::PeptideCutter(const ParameterTables& tables, PeptideLineBreak lin
             piece.length = static_cast<std::uint32_t>(lineEnd.size());
         }
         piece.text[piece.length++] = kept;
+        marked_[byte] = static_cast<unsigned char>(kept) | (site ? kSiteMark : 0U);
     }
 }
 
@@ -104,6 +106,35 @@ void PeptideCutter::CleanAndCut(std::string& sequence, std::string& list) const 
     list.clear();
     list.resize(listSize + kSlack);
     list.resize(static_cast<std::size_t>(Write(sequence, list.data()) - list.data()));
+}
+
+void PeptideCutter::Split(std::string_view text, PeptideLines& lines) const {
+    // Branch-free, as Write: every byte stores its letter and the start of a line, and the
+    // letters grow by a kept byte, the starts by a site. The starts are made room for piece by
+    // piece, so that they take room for the lines there are, not for every byte.
+    constexpr std::size_t kPiece = 64 * 1024;
+    const std::size_t size = text.size();
+    lines.letters.resize(size + PeptideLines::kPadding);
+    auto* const letters = reinterpret_cast<unsigned char*>(lines.letters.data());
+    std::size_t length = 0;
+    std::size_t count = 1;
+    lines.starts.assign(1, 0);
+    for (std::size_t from = 0; from < size; from += kPiece) {
+        const std::size_t to = std::min(size, from + kPiece);
+        lines.starts.resize(count + (to - from) + 1);
+        std::size_t* const starts = lines.starts.data();
+        for (std::size_t i = from; i < to; ++i) {
+            const unsigned char letter = marked_[static_cast<unsigned char>(text[i])];
+            letters[length] = letter;
+            starts[count] = length;
+            count += letter >> 7;
+            length += letter != 0 ? 1 : 0;
+        }
+    }
+    lines.starts.resize(count + 1);
+    lines.starts[count] = length;
+    std::memset(letters + length, 0, PeptideLines::kPadding);
+    lines.letters.resize(length + PeptideLines::kPadding);
 }
 
 void MakePeptides(Workspace& ws) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/peptidelines.h"
 #include "model/workspace.h"
 
 #include <array>
@@ -42,6 +43,12 @@ class PeptideCutter {
     /// with its peptide list: what "make peptide" does to its two boxes.
     void CleanAndCut(std::string& sequence, std::string& list) const;
 
+    /// Replaces lines with the peptide list of text as Write writes it, held as lines: the
+    /// letters of text cleaned, each line after the first beginning at a site, whose letter
+    /// carries kSiteMark. The first line is empty when the first letter is a site; a text
+    /// without letters gives one empty line.
+    void Split(std::string_view text, PeptideLines& lines) const;
+
   private:
     // What one byte of a sequence adds to the list: nothing, its capital, or a line break and
     // its capital; held in four bytes so that every byte is written by one store.
@@ -50,6 +57,7 @@ class PeptideCutter {
         std::uint32_t length = 0;
     };
     std::array<Piece, 256> pieces_{};
+    std::array<unsigned char, 256> marked_{}; ///< the letter a byte keeps, marked at a site; or 0
 };
 
 /// Cleans T_seq in place and replaces T_can with its peptides, one a line joined by CR LF:

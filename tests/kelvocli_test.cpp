@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -140,6 +142,39 @@ TEST(KelvoCliPredict, ReadsTheDigestOfItsInputAsTheSameTable) {
         QStringList{QStringLiteral("predict"), QStringLiteral("--peptides")} + kSimple, digest.out);
     EXPECT_EQ(fromPeptides.status, 0);
     EXPECT_EQ(Text(fromPeptides.out), kTwoTable);
+}
+
+// Records of every shape, with a fixed seed: empty ones, lower case, digits and blanks among
+// the letters, sites at the start and the end, and one record long enough to be summed and
+// written in several parts.
+QByteArray RandomProteome() {
+    std::mt19937 random(20050310);
+    const auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); };
+    static constexpr char kPieces[] = "ACDEFGHIKLMNPQRSTVWYKRKRacdkrxbz 19*\n";
+    QByteArray fasta;
+    for (int record = 0; record < 300; ++record) {
+        fasta += ">r" + QByteArray::number(record) + " a protein\n";
+        const std::uint32_t length = record == 150 ? 200'000 : below(8) == 0 ? 0 : below(900);
+        for (std::uint32_t i = 0; i < length; ++i) {
+            fasta += kPieces[below(sizeof kPieces - 1)];
+        }
+        fasta += '\n';
+    }
+    return fasta;
+}
+
+TEST(KelvoCliPredict, TabulatesALargeRandomProteomeAsItsDigestReadAsPeptides) {
+    // The two ways to the table: the cut of the records, summed many lines at a time, and the
+    // peptide box's walk over the digest, each line summed on its own.
+    const QByteArray fasta = RandomProteome();
+    const Outcome fromSequences = RunCli({QStringLiteral("predict")}, fasta);
+    const Outcome digest = RunCli({QStringLiteral("digest")}, fasta);
+    const Outcome fromPeptides =
+        RunCli({QStringLiteral("predict"), QStringLiteral("--peptides")}, digest.out);
+    ASSERT_EQ(fromSequences.status, 0);
+    ASSERT_EQ(fromPeptides.status, 0);
+    EXPECT_GT(fromSequences.out.count('\n'), 40'000);
+    EXPECT_TRUE(fromSequences.out == fromPeptides.out);
 }
 
 TEST(KelvoCliPredict, ReadsAPeptideListAsTheChartReadsThePeptideBox) {

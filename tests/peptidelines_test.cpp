@@ -1,0 +1,183 @@
+#include "model/digestion.h"
+#include "model/parametertables.h"
+#include "model/peptidelines.h"
+#include "model/scanlines.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+struct Line {
+    std::string letters;
+    PeptideTotals totals;
+};
+
+// What "draw chart" makes of the list a cut gives: the lines its walk visits, each summed.
+std::vector<Line> ByTheBox(const ParameterTables& tables, std::string_view text) {
+    std::string list;
+    PeptideCutter(tables, PeptideLineBreak::CrLf).Cut(text, list);
+    std::vector<Line> lines;
+    ScanLines(list, LineFilter::Letter, [&](std::string_view line) {
+        lines.push_back({std::string(line), SumTotals(tables, line)});
+    });
+    return lines;
+}
+
+// The same from the split: the visited lines, summed in windows of the given sizes in turn.
+std::vector<Line> BySplit(const ParameterTables& tables, std::string_view text,
+                          const std::vector<std::size_t>& windows) {
+    PeptideLines split;
+    PeptideCutter(tables, PeptideLineBreak::CrLf).Split(text, split);
+    const std::size_t count = VisitedLineCount(split);
+    EXPECT_GE(split.letters.size(), split.starts.back() + PeptideLines::kPadding);
+    std::vector<PeptideTotals> totals(count);
+    const LineTotals summer(tables);
+    for (std::size_t first = 0, w = 0; first < count; ++w) {
+        const std::size_t size = std::min(windows[w % windows.size()], count - first);
+        summer.Sum(split, first, size, totals.data() + first);
+        first += size;
+    }
+    std::vector<Line> lines;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string letters =
+            split.letters.substr(split.starts[k], split.starts[k + 1] - split.starts[k]);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const bool marked = (static_cast<unsigned char>(letters[i]) & kSiteMark) != 0;
+            EXPECT_EQ(marked, k > 0 && i == 0) << "line " << k << " letter " << i;
+            letters[i] = static_cast<char>(static_cast<unsigned char>(letters[i]) & ~kSiteMark);
+        }
+        lines.push_back({letters, totals[k]});
+    }
+    return lines;
+}
+
+// Equal to the bit: a total of -0 is no total of 0.
+void ExpectSameLines(const std::vector<Line>& expected, const std::vector<Line>& actual) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "line " << k << " " << expected[k].letters);
+        EXPECT_EQ(actual[k].letters, expected[k].letters);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(actual[k].totals.retention),
+                  std::bit_cast<std::uint32_t>(expected[k].totals.retention));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(actual[k].totals.vertical),
+                  std::bit_cast<std::uint32_t>(expected[k].totals.vertical));
+    }
+}
+
+// K and R cut; A is 1/-0, K -0/2, R 0.5/-1, M a large value, W the largest float.
+ParameterTables SmallTables() {
+    ParameterTables tables;
+    tables.cTermCut[9] = 1;  // K
+    tables.nTermCut[15] = 1; // R
+    tables.retention[1] = 1.0F;
+    tables.vertical[1] = -0.0F;
+    tables.retention[9] = -0.0F;
+    tables.vertical[9] = 2.0F;
+    tables.retention[15] = 0.5F;
+    tables.vertical[15] = -1.0F;
+    tables.retention[11] = 3e38F; // M
+    tables.retention[19] = kFloatMax; // W
+    tables.vertical[19] = -kFloatMax;
+    return tables;
+}
+
+TEST(PeptideLines, SplitAndSumAsTheChartReadsTheCutList) {
+    struct Case {
+        std::string_view name;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"NoText", ""},
+        {"NoLetters", "12 \r\n*"},
+        {"OneLetter", "a"},
+        {"OneSite", "K"},
+        {"NoSite", "AAMA"},
+        {"SiteFirst", "KAA"},
+        {"SiteLast", "AAK"},         // the last line, one letter, is never visited
+        {"SiteLastLong", "AAKA"},
+        {"SitesInARow", "KKRKA"},
+        {"CleanedAsCut", "a1k\xCB r\r\nA"}, // 0xCB is 'K' + 0x80: no letter at all
+        {"NegativeZero", "AKKAA"},          // -0 + -0 stays -0, 0 + -0 is +0
+        {"PastTheRange", "MMMAKMMAAWWAKWAM"},
+        {"BackFromTheEnd", "WAWWAR"},
+    };
+    const std::vector<std::vector<std::size_t>> windows = {{1}, {2, 1}, {3}, {5, 4}, {1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Line> expected = ByTheBox(SmallTables(), c.text);
+        for (const std::vector<std::size_t>& sizes : windows) {
+            SCOPED_TRACE(testing::Message() << "windows from " << sizes.front());
+            ExpectSameLines(expected, BySplit(SmallTables(), c.text, sizes));
+        }
+    }
+}
+
+TEST(PeptideLines, RandomTextsAndTablesGiveTheSameLinesAndTotals) {
+    std::mt19937 rng(20050310);
+    const auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(rng() % bound); };
+    static constexpr float kValues[] = {0.0F,  -0.0F,   1.0F,      -2.5F,     0.1F,
+                                        1e-30F, 3e38F, -3e38F, kFloatMax, -kFloatMax};
+    constexpr auto kValueCount = static_cast<std::uint32_t>(std::size(kValues));
+    for (int iteration = 0; iteration < 400; ++iteration) {
+        SCOPED_TRACE(testing::Message() << "iteration " << iteration);
+        ParameterTables tables;
+        for (std::size_t slot = 0; slot <= 20; ++slot) {
+            const bool any = below(4) != 0;
+            tables.retention[slot] = any ? kValues[below(kValueCount)]
+                                         : static_cast<float>(below(2000)) / 100.0F - 10.0F;
+            tables.vertical[slot] = any ? kValues[below(kValueCount)]
+                                        : static_cast<float>(below(300)) / 100.0F;
+            tables.cTermCut[slot] = below(8) == 0 ? 1 : 0;
+            tables.nTermCut[slot] = below(12) == 0 ? -3 : 0;
+        }
+        std::string text;
+        const std::uint32_t length = below(10) == 0 ? below(5000) : below(60);
+        for (std::uint32_t i = 0; i < length; ++i) {
+            switch (below(8)) {
+            case 0:
+                text += static_cast<char>(below(256));
+                break;
+            case 1:
+                text += static_cast<char>('a' + below(26));
+                break;
+            default:
+                text += static_cast<char>('A' + below(26));
+            }
+        }
+        const std::vector<std::size_t> windows = {1 + below(9), 1 + below(200)};
+        ExpectSameLines(ByTheBox(tables, text), BySplit(tables, text, windows));
+        if (HasFatalFailure() || HasNonfatalFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(PeptideLines, LinesAddedOneByOneAreLaidOutAsASplit) {
+    PeptideLines lines;
+    lines.AddLine("MA");
+    lines.AddLine("");
+    lines.AddLine("KW");
+    lines.Pad();
+    EXPECT_EQ(lines.LineCount(), 3U);
+    EXPECT_EQ(lines.starts, (std::vector<std::size_t>{0, 2, 2, 4}));
+    EXPECT_EQ(lines.letters, "MAKW" + std::string(PeptideLines::kPadding, '\0'));
+    lines.Clear();
+    EXPECT_EQ(lines.LineCount(), 0U);
+    EXPECT_EQ(lines.letters, "");
+}
+
+} // namespace
+} // namespace kelvo
