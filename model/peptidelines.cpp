@@ -72,22 +72,22 @@ struct Cursor {
 // Reads the next letter of cursor: its values are added to the sums, which a marked letter
 // first clears and moves on to the next line, and the sums are stored as that line's totals.
 template <class Values, class Keep>
-[[gnu::always_inline]] inline void Step(Cursor& cursor, const Values* values_, const Keep* keep_,
+[[gnu::always_inline]] inline void Step(Cursor& cursor, const Values* values, const Keep* keep,
                                         PeptideTotals* totals) {
     const unsigned char byte = *cursor.at++;
     cursor.line += byte >> 7;
 #if defined(__SSE2__)
-    const __m128 kept = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(keep_ + byte)));
+    const __m128 kept = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(keep + byte)));
     const __m128 value =
-        _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values_ + byte)));
+        _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values + byte)));
     cursor.sums = _mm_add_ps(_mm_and_ps(cursor.sums, kept), value);
     _mm_storel_pi(reinterpret_cast<__m64*>(totals + cursor.line), cursor.sums);
 #else
     const float retention =
-        std::bit_cast<float>(cursor.sums.retention & keep_[byte].retention) +
-        values_[byte].retention;
+        std::bit_cast<float>(cursor.sums.retention & keep[byte].retention) +
+        values[byte].retention;
     const float vertical =
-        std::bit_cast<float>(cursor.sums.vertical & keep_[byte].vertical) + values_[byte].vertical;
+        std::bit_cast<float>(cursor.sums.vertical & keep[byte].vertical) + values[byte].vertical;
     cursor.sums = {std::bit_cast<std::uint32_t>(retention), std::bit_cast<std::uint32_t>(vertical)};
     totals[cursor.line] = {retention, vertical};
 #endif
