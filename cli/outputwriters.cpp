@@ -88,9 +88,10 @@ void WriteDigestRecord(OutputStream& out, std::string_view header, const Peptide
 }
 
 // Slots of the two memories. The vertical values of the twenty residues sum to far fewer
-// distinct totals than the retention values do: in a proteome 2^13 slots find about 96 in 100
-// of the vertical totals in memory, 2^15 slots about 88 in 100 of the retention totals. Larger
-// memories find more but fit the processor's caches less well, and then save no time.
+// distinct totals than the retention values do: in a proteome 2^14 slots (650 kB) find about 99
+// in 100 of the vertical totals in memory, 2^17 slots (5 MB) about 94 in 100 of the retention
+// totals, against 96 and 88 in 100 for a quarter of the room. Larger memories find still more
+// but no longer save time.
 PredictTable::PredictTable(OutputStream& out, const ParameterTables& tables, const PeakStyle& style)
     : out_(out), tables_(tables), style_(style), lineTotals_(tables), totals_(kWindowLines),
       retention_(17), vertical_(14) {}
