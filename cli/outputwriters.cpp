@@ -106,25 +106,28 @@ void PredictTable::StartRecord(std::string_view record) {
 
 void PredictTable::WriteCut(std::string_view record, const PeptideLines& lines) {
     StartRecord(record);
-    const std::size_t count = VisitedLineCount(lines);
-    for (std::size_t first = 0; first < count && out_.IsOpen(); first += kWindowLines) {
-        const std::size_t size = std::min(kWindowLines, count - first);
+    WriteWindows(lines, VisitedLineCount(lines), [&](std::size_t first, std::size_t size) {
         lineTotals_.Sum(lines, first, size, totals_.data());
-        WriteRows(lines, first, size);
-    }
+    });
 }
 
 void PredictTable::WriteList(std::string_view record, const PeptideLines& lines) {
     StartRecord(record);
-    const std::size_t count = lines.LineCount();
-    for (std::size_t first = 0; first < count && out_.IsOpen(); first += kWindowLines) {
-        const std::size_t size = std::min(kWindowLines, count - first);
+    WriteWindows(lines, lines.LineCount(), [&](std::size_t first, std::size_t size) {
+        const std::string_view letters(lines.letters);
         for (std::size_t k = 0; k < size; ++k) {
             const std::size_t start = lines.starts[first + k];
-            totals_[k] = SumTotals(
-                tables_, std::string_view(lines.letters).substr(
-                             start, lines.starts[first + k + 1] - start));
+            totals_[k] =
+                SumTotals(tables_, letters.substr(start, lines.starts[first + k + 1] - start));
         }
+    });
+}
+
+template <class SumWindow>
+void PredictTable::WriteWindows(const PeptideLines& lines, std::size_t count, SumWindow&& sum) {
+    for (std::size_t first = 0; first < count && out_.IsOpen(); first += kWindowLines) {
+        const std::size_t size = std::min(kWindowLines, count - first);
+        sum(first, size);
         WriteRows(lines, first, size);
     }
 }

@@ -48,6 +48,10 @@ class PredictTable {
 
   private:
     void StartRecord(std::string_view record);
+    // Writes the rows of the first count lines a window at a time, each after sum(first, size)
+    // has put the totals of its lines into totals_.
+    template <class SumWindow>
+    void WriteWindows(const PeptideLines& lines, std::size_t count, SumWindow&& sum);
     void WriteRows(const PeptideLines& lines, std::size_t first, std::size_t count);
 
     OutputStream& out_;
@@ -58,8 +62,8 @@ class PredictTable {
     std::size_t recordSize_ = 0;
     std::vector<PeptideTotals> totals_; ///< of the lines being written
     std::uint64_t index_ = 0;           ///< the number of the last row written
-    ShortestFloatCache retention_; ///< the retention totals and the x of their peaks
-    ShortestFloatCache vertical_;  ///< the vertical totals and the heights of their peaks
+    ShortestFloatCache retention_;      ///< the retention totals and the x of their peaks
+    ShortestFloatCache vertical_;       ///< the vertical totals and the heights of their peaks
 };
 
 } // namespace kelvo

@@ -176,7 +176,8 @@ class PeptideLists {
         if (box_.empty()) {
             return false;
         }
-        ScanLines(box_, LineFilter::Letter, [&](std::string_view peptide) { lines.AddLine(peptide); });
+        ScanLines(box_, LineFilter::Letter,
+                  [&](std::string_view peptide) { lines.AddLine(peptide); });
         lines.Pad();
         return true;
     }

@@ -36,8 +36,8 @@ LineTotals::LineTotals(const ParameterTables& tables) : tables_(tables) {
         const auto letter = static_cast<unsigned char>(byte & ~std::size_t{kSiteMark});
         const bool isLetter = letter >= 'A' && letter <= 'Z';
         const auto slot = static_cast<std::size_t>(ResidueSlot(static_cast<char>(letter)));
-        values_[byte] = isLetter ? Values{tables.retention[slot], tables.vertical[slot]}
-                                 : Values{-0.0F, -0.0F};
+        values_[byte] =
+            isLetter ? Values{tables.retention[slot], tables.vertical[slot]} : Values{-0.0F, -0.0F};
         const std::uint32_t keep = isLetter && (byte & kSiteMark) != 0 ? 0U : ~0U;
         keep_[byte] = {keep, keep};
     }
@@ -78,14 +78,12 @@ template <class Values, class Keep>
     cursor.line += byte >> 7;
 #if defined(__SSE2__)
     const __m128 kept = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(keep + byte)));
-    const __m128 value =
-        _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values + byte)));
+    const __m128 value = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values + byte)));
     cursor.sums = _mm_add_ps(_mm_and_ps(cursor.sums, kept), value);
     _mm_storel_pi(reinterpret_cast<__m64*>(totals + cursor.line), cursor.sums);
 #else
     const float retention =
-        std::bit_cast<float>(cursor.sums.retention & keep[byte].retention) +
-        values[byte].retention;
+        std::bit_cast<float>(cursor.sums.retention & keep[byte].retention) + values[byte].retention;
     const float vertical =
         std::bit_cast<float>(cursor.sums.vertical & keep[byte].vertical) + values[byte].vertical;
     cursor.sums = {std::bit_cast<std::uint32_t>(retention), std::bit_cast<std::uint32_t>(vertical)};

@@ -149,7 +149,9 @@ TEST(KelvoCliPredict, ReadsTheDigestOfItsInputAsTheSameTable) {
 // written in several parts.
 QByteArray RandomProteome() {
     std::mt19937 random(20050310);
-    const auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); };
+    const auto below = [&](std::uint32_t bound) {
+        return static_cast<std::uint32_t>(random() % bound);
+    };
     static constexpr char kPieces[] = "ACDEFGHIKLMNPQRSTVWYKRKRacdkrxbz 19*\n";
     QByteArray fasta;
     for (int record = 0; record < 300; ++record) {

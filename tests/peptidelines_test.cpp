@@ -88,7 +88,7 @@ ParameterTables SmallTables() {
     tables.vertical[9] = 2.0F;
     tables.retention[15] = 0.5F;
     tables.vertical[15] = -1.0F;
-    tables.retention[11] = 3e38F; // M
+    tables.retention[11] = 3e38F;     // M
     tables.retention[19] = kFloatMax; // W
     tables.vertical[19] = -kFloatMax;
     return tables;
@@ -106,7 +106,7 @@ TEST(PeptideLines, SplitAndSumAsTheChartReadsTheCutList) {
         {"OneSite", "K"},
         {"NoSite", "AAMA"},
         {"SiteFirst", "KAA"},
-        {"SiteLast", "AAK"},         // the last line, one letter, is never visited
+        {"SiteLast", "AAK"}, // the last line, one letter, is never visited
         {"SiteLastLong", "AAKA"},
         {"SitesInARow", "KKRKA"},
         {"CleanedAsCut", "a1k\xCB r\r\nA"}, // 0xCB is 'K' + 0x80: no letter at all
@@ -127,8 +127,10 @@ TEST(PeptideLines, SplitAndSumAsTheChartReadsTheCutList) {
 
 TEST(PeptideLines, RandomTextsAndTablesGiveTheSameLinesAndTotals) {
     std::mt19937 rng(20050310);
-    const auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(rng() % bound); };
-    static constexpr float kValues[] = {0.0F,  -0.0F,   1.0F,      -2.5F,     0.1F,
+    const auto below = [&](std::uint32_t bound) {
+        return static_cast<std::uint32_t>(rng() % bound);
+    };
+    static constexpr float kValues[] = {0.0F,   -0.0F, 1.0F,   -2.5F,     0.1F,
                                         1e-30F, 3e38F, -3e38F, kFloatMax, -kFloatMax};
     constexpr auto kValueCount = static_cast<std::uint32_t>(std::size(kValues));
     for (int iteration = 0; iteration < 400; ++iteration) {
@@ -138,8 +140,8 @@ TEST(PeptideLines, RandomTextsAndTablesGiveTheSameLinesAndTotals) {
             const bool any = below(4) != 0;
             tables.retention[slot] = any ? kValues[below(kValueCount)]
                                          : static_cast<float>(below(2000)) / 100.0F - 10.0F;
-            tables.vertical[slot] = any ? kValues[below(kValueCount)]
-                                        : static_cast<float>(below(300)) / 100.0F;
+            tables.vertical[slot] =
+                any ? kValues[below(kValueCount)] : static_cast<float>(below(300)) / 100.0F;
             tables.cTermCut[slot] = below(8) == 0 ? 1 : 0;
             tables.nTermCut[slot] = below(12) == 0 ? -3 : 0;
         }
