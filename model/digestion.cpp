@@ -69,24 +69,6 @@ char* PeptideCutter::Write(std::string_view text, char* out) const {
     return out;
 }
 
-void PeptideCutter::Cut(std::string_view text, std::string& list) const {
-    // Written piece by piece into room reserved for the longest list the text can give: the
-    // list is never regrown, and only the part written is touched, so measuring it first would
-    // cost more than the room. A piece of room is cleared before it is written into, as a
-    // string can only be grown that way.
-    constexpr std::size_t kPiece = 64 * 1024;
-    list.clear();
-    list.reserve(Room(text.size()));
-    std::size_t size = 0;
-    while (!text.empty()) {
-        const std::string_view piece = text.substr(0, kPiece);
-        list.resize(size + Room(piece.size()));
-        size = static_cast<std::size_t>(Write(piece, list.data() + size) - list.data());
-        text.remove_prefix(piece.size());
-    }
-    list.resize(size);
-}
-
 void PeptideCutter::CleanAndCut(std::string& sequence, std::string& list) const {
     // Cleaning the sequence also measures its list, so the list is built at its final size in
     // one more pass. Through a plain pointer and size: for all the compiler knows, a byte stored

@@ -36,9 +36,6 @@ class PeptideCutter {
     /// piece. out needs Room(text.size()) bytes.
     char* Write(std::string_view text, char* out) const;
 
-    /// Replaces list with the peptide list of text, as Write writes it; text must not view list.
-    void Cut(std::string_view text, std::string& list) const;
-
     /// Cleans sequence in place as CleanSequence cleans it and replaces list, another string,
     /// with its peptide list: what "make peptide" does to its two boxes.
     void CleanAndCut(std::string& sequence, std::string& list) const;

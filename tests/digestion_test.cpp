@@ -260,25 +260,5 @@ TEST(PeptideCutter, StaysWithinItsRoomWhenEveryResidueIsASite) {
     }
 }
 
-TEST(PeptideCutter, CutReplacesTheListEvenBeyondOnePieceOfText) {
-    const PeptideCutter cutter(DefaultCutTables(), PeptideLineBreak::CrLf);
-    std::string list = "OLD\r\nLIST";
-    cutter.Cut("", list);
-    EXPECT_EQ(list, "");
-    cutter.Cut("mak\r\n", list);
-    EXPECT_EQ(list, "MA\r\nK");
-
-    // 100,000 repeats of "ake\n" span pieces of any size up to the whole text.
-    std::string text;
-    std::string expected = "A";
-    for (int i = 0; i < 100'000; ++i) {
-        text += "ake\n";
-        expected += i + 1 < 100'000 ? "\r\nKEA" : "\r\nKE";
-    }
-    cutter.Cut(text, list);
-    EXPECT_EQ(list.size(), expected.size());
-    EXPECT_EQ(list, expected);
-}
-
 } // namespace
 } // namespace kelvo

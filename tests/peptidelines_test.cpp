@@ -2,6 +2,7 @@
 #include "model/parametertables.h"
 #include "model/peptidelines.h"
 #include "model/scanlines.h"
+#include "model/workspace.h"
 
 #include <bit>
 #include <cstddef>
@@ -25,12 +26,15 @@ struct Line {
     PeptideTotals totals;
 };
 
-// What "draw chart" makes of the list a cut gives: the lines its walk visits, each summed.
+// What "draw chart" makes of the list "make peptide" gives: the lines its walk visits, each
+// summed.
 std::vector<Line> ByTheBox(const ParameterTables& tables, std::string_view text) {
-    std::string list;
-    PeptideCutter(tables, PeptideLineBreak::CrLf).Cut(text, list);
+    Workspace ws;
+    ws.tables = tables;
+    ws.T_seq = text;
+    MakePeptides(ws);
     std::vector<Line> lines;
-    ScanLines(list, LineFilter::Letter, [&](std::string_view line) {
+    ScanLines(ws.T_can, LineFilter::Letter, [&](std::string_view line) {
         lines.push_back({std::string(line), SumTotals(tables, line)});
     });
     return lines;
@@ -165,6 +169,36 @@ TEST(PeptideLines, RandomTextsAndTablesGiveTheSameLinesAndTotals) {
             return;
         }
     }
+}
+
+TEST(PeptideLines, SplitHoldsEveryLineOfATextOfManyPieces) {
+    // 100,000 repeats of "ake\n" are cut into the lines A, KEA, ..., KEA, KE, far more than one
+    // piece of text gives room for at first; repeat 16,384 begins the second piece of 64 kB.
+    std::string text;
+    for (int i = 0; i < 100'000; ++i) {
+        text += "ake\n";
+    }
+    ParameterTables tables;
+    tables.cTermCut[9] = 1; // K
+    PeptideLines lines;
+    lines.letters = "OLD";
+    lines.starts = {0, 1, 3};
+    PeptideCutter(tables, PeptideLineBreak::CrLf).Split(text, lines);
+    ASSERT_EQ(lines.LineCount(), 100'001U);
+    EXPECT_EQ(lines.starts.back(), 300'000U);
+    EXPECT_EQ(lines.letters.size(), 300'000U + PeptideLines::kPadding);
+    const auto line = [&](std::size_t k) {
+        return lines.letters.substr(lines.starts[k], lines.starts[k + 1] - lines.starts[k]);
+    };
+    const std::string marked = std::string(1, static_cast<char>('K' | kSiteMark));
+    EXPECT_EQ(line(0), "A");
+    for (std::size_t k :
+         {std::size_t{1}, std::size_t{16'384}, std::size_t{16'385}, std::size_t{99'999}}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(line(k), marked + "EA");
+    }
+    EXPECT_EQ(line(100'000), marked + "E");
+    EXPECT_EQ(VisitedLineCount(lines), 100'001U);
 }
 
 TEST(PeptideLines, LinesAddedOneByOneAreLaidOutAsASplit) {
