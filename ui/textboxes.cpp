@@ -3,13 +3,33 @@
 #include "ui/windowfonts.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMimeData>
 #include <limits>
 
 namespace kelvo {
 
-QPlainTextEdit* MakeMultiLineBox(const QString& name, const QRect& place, QWidget* parent) {
-    auto* box = new QPlainTextEdit(parent);
+namespace {
+
+// Qt 6.4 reads the first of a source's formats without looking whether there is one, and on
+// X11 a clipboard without an owner gives a source without formats: pasting it would crash.
+bool HoldsText(const QMimeData* source) {
+    return source != nullptr && !source->formats().isEmpty() && source->hasText();
+}
+
+} // namespace
+
+bool MultiLineBox::canInsertFromMimeData(const QMimeData* source) const {
+    return HoldsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void MultiLineBox::insertFromMimeData(const QMimeData* source) {
+    if (HoldsText(source)) {
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+}
+
+MultiLineBox* MakeMultiLineBox(const QString& name, const QRect& place, QWidget* parent) {
+    auto* box = new MultiLineBox(parent);
     box->setObjectName(name);
     box->setGeometry(place);
     box->setFont(WindowFont(9));
