@@ -1,6 +1,6 @@
-// Paints kelvo's window icon (kelvo.png) and version picture (version.bmp) into the folder
-// given as the only argument. The output depends on nothing but this code and the fonts
-// installed, so running it again gives the same files.
+// Paints kelvo's window icon (kelvo.png, and kelvo.svg for the icon theme's scalable size) and
+// version picture (version.bmp) into the folder given as the only argument. The output depends
+// on nothing but this code and the fonts installed, so running it again gives the same files.
 
 #include "model/version.h"
 
@@ -14,8 +14,10 @@
 #include <QPainter>
 #include <QRect>
 #include <QSaveFile>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QSvgGenerator>
 #include <QtGlobal>
 #include <array>
 #include <cstdio>
@@ -36,37 +38,41 @@ constexpr QRgb iconBaseline = 0xff1c2433;
 constexpr QRgb iconTick = 0xff8a94a6;
 constexpr QRgb iconBlue = 0xff1f5fd0;
 
-/// Paints the 32 by 32 window icon: blue sticks on a white card, a dark baseline below them
-/// and a short scale along the top, all on whole pixels, as a 16-colour indexed image.
+/// Paints the 32 by 32 window icon onto the painter's first 32 by 32 pixels: blue sticks on a
+/// white card, a dark baseline below them and a short scale along the top, all on whole pixels.
+void PaintIconOn(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, 0, 32, 32), QColor::fromRgb(iconWhite));
+
+    // A one-pixel frame with its corners cut keeps the card apart from a white panel.
+    painter.fillRect(QRect(1, 0, 30, 1), QColor::fromRgb(iconFrame));
+    painter.fillRect(QRect(1, 31, 30, 1), QColor::fromRgb(iconFrame));
+    painter.fillRect(QRect(0, 1, 1, 30), QColor::fromRgb(iconFrame));
+    painter.fillRect(QRect(31, 1, 1, 30), QColor::fromRgb(iconFrame));
+
+    // The scale along the top: a rule with a tick every five pixels.
+    painter.fillRect(QRect(3, 4, 26, 1), QColor::fromRgb(iconTick));
+    for (int x = 3; x <= 28; x += 5) {
+        painter.fillRect(QRect(x, 5, 1, 2), QColor::fromRgb(iconTick));
+    }
+
+    // Two-pixel sticks of several heights standing on the baseline, spaced unevenly as
+    // peptides elute; the tallest reaches just below the scale.
+    constexpr int baselineTop = 26;
+    constexpr std::array<Stick, 6> sticks{{{5, 7}, {9, 13}, {13, 4}, {16, 18}, {21, 10}, {25, 15}}};
+    for (const Stick& stick : sticks) {
+        painter.fillRect(QRect(stick.x, baselineTop - stick.height, 2, stick.height),
+                         QColor::fromRgb(iconBlue));
+    }
+    painter.fillRect(QRect(3, baselineTop, 26, 2), QColor::fromRgb(iconBaseline));
+}
+
+/// Paints the window icon as a 16-colour indexed image.
 QImage PaintIcon() {
     QImage rgb(32, 32, QImage::Format_RGB32);
-    rgb.fill(iconWhite);
     {
         QPainter painter(&rgb);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-
-        // A one-pixel frame with its corners cut keeps the card apart from a white panel.
-        painter.fillRect(QRect(1, 0, 30, 1), QColor::fromRgb(iconFrame));
-        painter.fillRect(QRect(1, 31, 30, 1), QColor::fromRgb(iconFrame));
-        painter.fillRect(QRect(0, 1, 1, 30), QColor::fromRgb(iconFrame));
-        painter.fillRect(QRect(31, 1, 1, 30), QColor::fromRgb(iconFrame));
-
-        // The scale along the top: a rule with a tick every five pixels.
-        painter.fillRect(QRect(3, 4, 26, 1), QColor::fromRgb(iconTick));
-        for (int x = 3; x <= 28; x += 5) {
-            painter.fillRect(QRect(x, 5, 1, 2), QColor::fromRgb(iconTick));
-        }
-
-        // Two-pixel sticks of several heights standing on the baseline, spaced unevenly as
-        // peptides elute; the tallest reaches just below the scale.
-        constexpr int baselineTop = 26;
-        constexpr std::array<Stick, 6> sticks{
-            {{5, 7}, {9, 13}, {13, 4}, {16, 18}, {21, 10}, {25, 15}}};
-        for (const Stick& stick : sticks) {
-            painter.fillRect(QRect(stick.x, baselineTop - stick.height, 2, stick.height),
-                             QColor::fromRgb(iconBlue));
-        }
-        painter.fillRect(QRect(3, baselineTop, 26, 2), QColor::fromRgb(iconBaseline));
+        PaintIconOn(painter);
     }
 
     // Every pixel already has a colour of the table, so the conversion maps each one exactly.
@@ -155,12 +161,43 @@ QImage PaintVersionPicture() {
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
+/// Says on standard error that the file could not be written, and why.
+void ReportWriteFailure(const QSaveFile& file) {
+    std::fprintf(stderr, "kelvo_resource_art: cannot write %s: %s\n",
+                 qPrintable(QDir::toNativeSeparators(file.fileName())),
+                 qPrintable(file.errorString()));
+}
+
 /// Writes the image to the path in the given format, replacing an old file only on success.
 bool WriteImage(const QImage& image, const QString& path, const char* format) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format) || !file.commit()) {
-        std::fprintf(stderr, "kelvo_resource_art: cannot write %s: %s\n",
-                     qPrintable(QDir::toNativeSeparators(path)), qPrintable(file.errorString()));
+        ReportWriteFailure(file);
+        return false;
+    }
+    return true;
+}
+
+/// Writes the window icon as an SVG drawing of 32 by 32 units to the path, replacing an old
+/// file only on success.
+bool WriteIconDrawing(const QString& path) {
+    QSaveFile file(path);
+    bool painted = file.open(QIODevice::WriteOnly);
+    if (painted) {
+        QSvgGenerator drawing;
+        drawing.setOutputDevice(&file);
+        drawing.setSize(QSize(32, 32));
+        drawing.setViewBox(QRect(0, 0, 32, 32));
+        drawing.setTitle(QStringLiteral("kelvo"));
+        QPainter painter;
+        painted = painter.begin(&drawing);
+        if (painted) {
+            PaintIconOn(painter);
+            painted = painter.end();
+        }
+    }
+    if (!painted || !file.commit()) {
+        ReportWriteFailure(file);
         return false;
     }
     return true;
@@ -190,7 +227,9 @@ int main(int argc, char* argv[]) {
 
     const bool iconWritten =
         kelvo::WriteImage(kelvo::PaintIcon(), folder.filePath(QStringLiteral("kelvo.png")), "PNG");
+    const bool drawingWritten =
+        kelvo::WriteIconDrawing(folder.filePath(QStringLiteral("kelvo.svg")));
     const bool versionWritten = kelvo::WriteImage(
         kelvo::PaintVersionPicture(), folder.filePath(QStringLiteral("version.bmp")), "BMP");
-    return iconWritten && versionWritten ? 0 : 1;
+    return iconWritten && drawingWritten && versionWritten ? 0 : 1;
 }
