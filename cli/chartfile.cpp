@@ -39,13 +39,11 @@ FileWrite WritePng(const QString& path, const QImage& image) {
 
 } // namespace
 
-FileWrite WriteChartFile(Workspace& ws, const QString& path, ChartFormat format,
-                         const QString& title) {
-    const CanvasColours colours = ApplicationCanvasColours();
-    ChartView view;
+FileWrite WriteDrawing(const QString& path, ChartFormat format, const CanvasColours& colours,
+                       const QString& title, const std::function<void(Canvas&)>& draw) {
     if (format == ChartFormat::Svg) {
         SvgCanvas canvas(colours);
-        RedrawChart(ws, canvas, view);
+        draw(canvas);
         const QByteArray svg = canvas.Svg(title);
         if (svg.isEmpty()) {
             return {false, CannotWrite(path, Tr("the drawing could not be made")), 0};
@@ -53,11 +51,18 @@ FileWrite WriteChartFile(Workspace& ws, const QString& path, ChartFormat format,
         return WriteBytes(path, svg);
     }
     ImageCanvas canvas(colours);
-    RedrawChart(ws, canvas, view);
+    draw(canvas);
     if (format == ChartFormat::Png) {
         return WritePng(path, canvas.Bitmap());
     }
     return WriteBitmapFile(path, canvas.Bitmap());
+}
+
+FileWrite WriteChartFile(Workspace& ws, const QString& path, ChartFormat format,
+                         const QString& title) {
+    ChartView view;
+    return WriteDrawing(path, format, ApplicationCanvasColours(), title,
+                        [&](Canvas& canvas) { RedrawChart(ws, canvas, view); });
 }
 
 } // namespace kelvo

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <vector>
 
 namespace kelvo {
 
 namespace {
 
-// The options, each accepted by the subcommands from `first` on: digest takes only
-// --restriction, predict adds the sequence and axis options, chart everything.
+// The options, each accepted by the subcommands of its mask: digest takes only --restriction,
+// predict adds the sequence and axis options, chart everything of predict and its own; evaluate
+// and fit read a retention file and the options of their own.
 enum class Option {
     Restriction,
     Retention,
@@ -20,29 +23,59 @@ enum class Option {
     FontSize,
     Colour,
     Output,
+    Plot,
+    Folds,
 };
+
+constexpr unsigned Bit(Subcommand subcommand) {
+    return 1U << static_cast<unsigned>(subcommand);
+}
+constexpr unsigned kDigest = Bit(Subcommand::Digest);
+constexpr unsigned kPredict = Bit(Subcommand::Predict);
+constexpr unsigned kChart = Bit(Subcommand::Chart);
+constexpr unsigned kEvaluate = Bit(Subcommand::Evaluate);
+constexpr unsigned kFit = Bit(Subcommand::Fit);
 
 struct OptionInfo {
     std::string_view name;
     Option option;
-    Subcommand first; ///< the first subcommand of Digest, Predict, Chart that takes it
+    unsigned takenBy; ///< the Bit of every subcommand that takes it
     bool takesValue;
 };
 
-constexpr std::array<OptionInfo, 9> kOptions{{
-    {"--restriction", Option::Restriction, Subcommand::Digest, true},
-    {"--retention", Option::Retention, Subcommand::Predict, true},
-    {"--peptides", Option::Peptides, Subcommand::Predict, false},
-    {"--axis", Option::Axis, Subcommand::Predict, true},
-    {"--hscale", Option::HScale, Subcommand::Predict, true},
-    {"--vscale", Option::VScale, Subcommand::Predict, true},
-    {"--font-size", Option::FontSize, Subcommand::Chart, true},
-    {"--colour", Option::Colour, Subcommand::Chart, true},
-    {"--output", Option::Output, Subcommand::Chart, true},
+constexpr std::array<OptionInfo, 11> kOptions{{
+    {"--restriction", Option::Restriction, kDigest | kPredict | kChart, true},
+    {"--retention", Option::Retention, kPredict | kChart | kEvaluate | kFit, true},
+    {"--peptides", Option::Peptides, kPredict | kChart, false},
+    {"--axis", Option::Axis, kPredict | kChart, true},
+    {"--hscale", Option::HScale, kPredict | kChart, true},
+    {"--vscale", Option::VScale, kPredict | kChart, true},
+    {"--font-size", Option::FontSize, kChart, true},
+    {"--colour", Option::Colour, kChart, true},
+    {"--output", Option::Output, kChart | kFit, true},
+    {"--plot", Option::Plot, kEvaluate, true},
+    {"--folds", Option::Folds, kFit, true},
 }};
 
 bool Takes(Subcommand subcommand, const OptionInfo& info) {
-    return static_cast<int>(subcommand) >= static_cast<int>(info.first);
+    return (info.takenBy & Bit(subcommand)) != 0;
+}
+
+// "predict and chart": the subcommands that take an option, in their order.
+std::string TakenBy(const OptionInfo& info) {
+    std::vector<std::string_view> names;
+    for (const Subcommand s : {Subcommand::Digest, Subcommand::Predict, Subcommand::Chart,
+                               Subcommand::Evaluate, Subcommand::Fit}) {
+        if (Takes(s, info)) {
+            names.push_back(SubcommandName(s));
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 std::string Quoted(std::string_view text) {
@@ -79,6 +112,7 @@ std::string Store(CommandLine& line, const OptionInfo& info, const std::string& 
     case Option::Restriction:
     case Option::Retention:
     case Option::Output:
+    case Option::Plot:
         if (value.empty()) {
             return "option " + std::string(info.name) + " needs a file name";
         }
@@ -118,6 +152,14 @@ std::string Store(CommandLine& line, const OptionInfo& info, const std::string& 
         line.colour = value[0] - '0';
         return {};
     case Option::Output: {
+        if (line.subcommand == Subcommand::Fit) {
+            if (!EndsWithIgnoringCase(value, ".klv")) {
+                return "option --output of fit takes a file name ending in .klv, not " +
+                       Quoted(value);
+            }
+            line.output = value;
+            return {};
+        }
         const std::optional<ChartFormat> format = FormatOf(value);
         if (!format) {
             return "option --output takes a file name ending in .bmp, .png or .svg, not " +
@@ -125,6 +167,24 @@ std::string Store(CommandLine& line, const OptionInfo& info, const std::string& 
         }
         line.output = value;
         line.format = *format;
+        return {};
+    }
+    case Option::Plot: {
+        const std::optional<ChartFormat> format = FormatOf(value);
+        if (!format || *format == ChartFormat::Bitmap) {
+            return "option --plot takes a file name ending in .svg or .png, not " + Quoted(value);
+        }
+        line.plot = value;
+        line.plotFormat = *format;
+        return {};
+    }
+    case Option::Folds: {
+        int folds = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), folds);
+        if (error != std::errc() || end != value.data() + value.size() || folds < 2) {
+            return "option --folds takes a whole number of at least 2, not " + Quoted(value);
+        }
+        line.folds = folds;
         return {};
     }
     }
@@ -140,6 +200,12 @@ std::optional<Subcommand> SubcommandOf(std::string_view name) {
     }
     if (name == "chart") {
         return Subcommand::Chart;
+    }
+    if (name == "evaluate") {
+        return Subcommand::Evaluate;
+    }
+    if (name == "fit") {
+        return Subcommand::Fit;
     }
     return std::nullopt;
 }
@@ -174,9 +240,8 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
             return "unknown option " + Quoted(name);
         }
         if (!Takes(line.subcommand, *info)) {
-            return std::string(name) + " is an option of " +
-                   (info->first == Subcommand::Chart ? "chart" : "predict and chart") +
-                   ", not of " + std::string(command);
+            return std::string(name) + " is an option of " + TakenBy(*info) + ", not of " +
+                   std::string(command);
         }
         std::string value;
         if (!info->takesValue) {
@@ -202,6 +267,14 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
             return "chart draws one input, not " + std::to_string(line.inputs.size());
         }
     }
+    if (line.subcommand == Subcommand::Fit && line.output.empty()) {
+        return "fit needs --output FITTED.klv";
+    }
+    if ((line.subcommand == Subcommand::Evaluate || line.subcommand == Subcommand::Fit) &&
+        line.inputs.size() != 1) {
+        return std::string(command) + " reads one MEASURED table, not " +
+               std::to_string(line.inputs.size());
+    }
     return {};
 }
 
@@ -215,6 +288,10 @@ std::string_view SubcommandName(Subcommand subcommand) {
         return "predict";
     case Subcommand::Chart:
         return "chart";
+    case Subcommand::Evaluate:
+        return "evaluate";
+    case Subcommand::Fit:
+        return "fit";
     case Subcommand::None:
         break;
     }
@@ -225,7 +302,7 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineParse parse;
     CommandLine& line = parse.line;
     if (arguments.empty()) {
-        parse.error = "missing subcommand: digest, predict or chart";
+        parse.error = "missing subcommand: digest, predict, chart, evaluate or fit";
         return parse;
     }
     const std::string& first = arguments.front();
@@ -239,9 +316,9 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     const std::optional<Subcommand> subcommand = SubcommandOf(first);
     if (!subcommand) {
-        parse.error = first.starts_with("-")
-                          ? "unknown option " + Quoted(first)
-                          : "unknown subcommand " + Quoted(first) + ": digest, predict or chart";
+        parse.error = first.starts_with("-") ? "unknown option " + Quoted(first)
+                                             : "unknown subcommand " + Quoted(first) +
+                                                   ": digest, predict, chart, evaluate or fit";
         return parse;
     }
     line.subcommand = *subcommand;
@@ -293,15 +370,59 @@ std::string UsageText(Subcommand subcommand) {
                "  --output FILE       the chart file, its kind told by its ending\n"
                "  INPUT               a sequence file of one record; - or none reads standard\n"
                "                      input\n";
+    case Subcommand::Evaluate:
+        return "Usage: kelvo-cli evaluate [--retention FILE.klv] [--plot FILE.svg|FILE.png]\n"
+               "                          MEASURED\n"
+               "\n"
+               "Scores every peptide of a table of measured retention times with a retention\n"
+               "set and tells how well the summed retention predicts the times: Pearson r and\n"
+               "Spearman rho, the least-squares line time = a + b x sum, and after it the mean\n"
+               "absolute error and the half-width of the window that holds 95 % of the\n"
+               "peptides, in the units of the times.\n"
+               "\n"
+               "  --retention FILE    the retention set from a parameter file (default: the\n"
+               "                      start-up text)\n"
+               "  --plot FILE         also draws measured time against summed retention, with\n"
+               "                      the line, as an SVG or PNG file\n"
+               "  MEASURED            a table of peptides and measured times; - reads standard\n"
+               "                      input\n"
+               "\n"
+               "MEASURED is separated by tabs, commas or blanks, one peptide a row. A header row\n"
+               "naming peptide or sequence and rt, time or retention time (in any case) tells\n"
+               "the columns; without one the first two columns are peptide and time. A peptide\n"
+               "is scored as a line of the peptide box: its letters are upper-cased and only A\n"
+               "to Z count, so m and M(ox) score as M (O and X add the value of an unknown\n"
+               "letter, 0 unless the set has a line for one), while a mark written with\n"
+               "residue letters, such as C(cam), adds those residues too. Rows whose time is\n"
+               "no number or whose peptide has no letter are skipped and counted.\n";
+    case Subcommand::Fit:
+        return "Usage: kelvo-cli fit [--retention BASE.klv] [--folds K] --output FITTED.klv\n"
+               "                     MEASURED\n"
+               "\n"
+               "Fits the twenty residue retention values and an intercept to a table of\n"
+               "measured times by least squares, each value pulled a little toward the base\n"
+               "set's (scaled to the times), and writes them as a retention parameter file\n"
+               "with the base set's vertical values. Prints the figures of evaluate for the\n"
+               "peptides it was fitted to and by K-fold cross-validation, and the intercept.\n"
+               "\n"
+               "  --retention FILE    the base set (default: the start-up text)\n"
+               "  --folds K           folds of the cross-validation, at least 2 (default: 5);\n"
+               "                      row i of the table goes to fold i mod K\n"
+               "  --output FILE       the fitted parameter file, replaced only once it is\n"
+               "                      written whole\n"
+               "  MEASURED            the table of measured times, read as evaluate reads it\n"
+               "                      (kelvo-cli evaluate --help); at least 25 peptides\n";
     case Subcommand::None:
         break;
     }
-    return "Usage: kelvo-cli digest|predict|chart [OPTION...] [INPUT...]\n"
+    return "Usage: kelvo-cli digest|predict|chart|evaluate|fit [OPTION...] [INPUT...]\n"
            "       kelvo-cli --help | --version\n"
            "\n"
            "  digest   the peptide list of every record\n"
            "  predict  a table of every peptide's retention, vertical value and peak\n"
            "  chart    the chart of one record, as a BMP, PNG or SVG file\n"
+           "  evaluate how well a retention set predicts measured retention times\n"
+           "  fit      a retention set fitted to measured retention times\n"
            "\n"
            "kelvo-cli SUBCOMMAND --help tells the options of each.\n";
 }

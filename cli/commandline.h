@@ -10,10 +10,12 @@ namespace kelvo {
 
 /// What the program is asked to do.
 enum class Subcommand {
-    None,    ///< no subcommand: only --help or --version
-    Digest,  ///< the peptide list of every record
-    Predict, ///< the table of every peptide's totals and peak
-    Chart,   ///< the chart of one record, into a file
+    None,     ///< no subcommand: only --help or --version
+    Digest,   ///< the peptide list of every record
+    Predict,  ///< the table of every peptide's totals and peak
+    Chart,    ///< the chart of one record, into a file
+    Evaluate, ///< how well a retention set predicts measured times
+    Fit,      ///< a retention set fitted to measured times, into a file
 };
 
 /// The kind of chart file, told by the ending of its name.
@@ -33,8 +35,11 @@ struct CommandLine {
     std::optional<std::string> vScale;   ///< typed as into the vertical scale box
     std::optional<std::string> fontSize; ///< typed as into the font size box
     std::optional<int> colour;           ///< 0 to 6, the line colour button
-    std::string output;                  ///< the chart file
+    std::string output;                  ///< the chart file, or the fitted parameter file
     ChartFormat format = ChartFormat::Bitmap;
+    std::string plot; ///< the plot file of evaluate; empty for none
+    ChartFormat plotFormat = ChartFormat::Svg;
+    int folds = 5;                   ///< the folds of fit's cross-validation, at least 2
     std::vector<std::string> inputs; ///< as given; "-" is standard input, none means "-"
 };
 
@@ -44,9 +49,10 @@ struct CommandLineParse {
     std::string error; ///< one line naming the argument and what is wrong; empty when fine
 };
 
-/// Reads the arguments after the program's name: a subcommand ("digest", "predict", "chart")
-/// and its options, "--name value" or "--name=value", and inputs; "--" ends the options. Only
-/// the options of the subcommand are accepted; --help (-h) and --version stop the reading.
+/// Reads the arguments after the program's name: a subcommand ("digest", "predict", "chart",
+/// "evaluate", "fit") and its options, "--name value" or "--name=value", and inputs; "--" ends the
+/// options. Only the options of the subcommand are accepted; --help (-h) and --version stop the
+/// reading.
 CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The name of a subcommand as typed ("digest"), or "kelvo-cli" for None.

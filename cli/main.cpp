@@ -1,4 +1,5 @@
 // kelvo-cli: the digestion, scores and chart of kelvo for files and pipelines.
+#include "cli/calibration.h"
 #include "cli/commandline.h"
 #include "cli/subcommands.h"
 #include "model/version.h"
@@ -21,7 +22,9 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
     }
 }
 
-int RunChartWithGui(const kelvo::CommandLine& line, char* programName) {
+// Runs run(line) with a QGuiApplication, which text needs.
+int RunWithGui(int (*run)(const kelvo::CommandLine&), const kelvo::CommandLine& line,
+               char* programName) {
     // Text needs a QGuiApplication; without a display it runs on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,7 +32,7 @@ int RunChartWithGui(const kelvo::CommandLine& line, char* programName) {
     int guiArgc = 1;
     char* guiArgv[] = {programName, nullptr};
     const QGuiApplication app(guiArgc, guiArgv);
-    return kelvo::RunChart(line);
+    return run(line);
 }
 
 } // namespace
@@ -63,7 +66,12 @@ int main(int argc, char* argv[]) {
     case Subcommand::Predict:
         return RunPredict(line);
     case Subcommand::Chart:
-        return RunChartWithGui(line, argv[0]);
+        return RunWithGui(RunChart, line, argv[0]);
+    case Subcommand::Evaluate:
+        // Only the plot draws text.
+        return line.plot.empty() ? RunEvaluate(line) : RunWithGui(RunEvaluate, line, argv[0]);
+    case Subcommand::Fit:
+        return RunFit(line);
     case Subcommand::None:
         break;
     }

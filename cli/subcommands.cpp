@@ -34,10 +34,6 @@ QString PathOf(const std::string& argument) {
     return QFile::decodeName(argument.c_str());
 }
 
-void ReportError(Subcommand subcommand, const QString& message) {
-    ReportError(subcommand, std::string_view(message.toLocal8Bit().toStdString()));
-}
-
 // Reads one parameter box from the file at path; the error text when it cannot be read.
 QString ReadParameterBox(const std::string& path, std::string& box) {
     const QString file = PathOf(path);
@@ -52,8 +48,8 @@ QString ReadParameterBox(const std::string& path, std::string& box) {
     return {};
 }
 
-// The workspace the window starts with, then the parameter files and settings of the command
-// line put into their boxes; the error text when a file cannot be read.
+} // namespace
+
 QString PrepareWorkspace(const CommandLine& line, Workspace& ws) {
     SetDefaults(ws);
     if (!line.retentionFile.empty()) {
@@ -83,6 +79,8 @@ QString PrepareWorkspace(const CommandLine& line, Workspace& ws) {
     }
     return {};
 }
+
+namespace {
 
 std::vector<std::string> InputsOf(const CommandLine& line) {
     return line.inputs.empty() ? std::vector<std::string>{"-"} : line.inputs;
@@ -215,6 +213,10 @@ Setup Prepare(const CommandLine& line) {
 }
 
 } // namespace
+
+void ReportError(Subcommand subcommand, const QString& message) {
+    ReportError(subcommand, std::string_view(message.toLocal8Bit().toStdString()));
+}
 
 void ReportError(Subcommand subcommand, std::string_view message) {
     std::fprintf(stderr, "kelvo-cli%s%s: %.*s\n", subcommand == Subcommand::None ? "" : " ",

@@ -3,6 +3,10 @@
 // The three subcommands, each a short recipe: set up the workspace as the window starts, read
 // the inputs record by record, run the window's actions, write the result.
 #include "cli/commandline.h"
+#include "model/workspace.h"
+
+#include <QString>
+#include <string_view>
 
 namespace kelvo {
 
@@ -29,5 +33,10 @@ int WriteToStandardOutput(std::string_view text);
 
 /// Tells a failure on standard error: "kelvo-cli <subcommand>: <message>", one line.
 void ReportError(Subcommand subcommand, std::string_view message);
+void ReportError(Subcommand subcommand, const QString& message);
+
+/// Sets ws up as the window starts, then puts the parameter files and settings of line into
+/// its boxes; the error text when a file cannot be read.
+QString PrepareWorkspace(const CommandLine& line, Workspace& ws);
 
 } // namespace kelvo
