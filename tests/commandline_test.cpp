@@ -73,10 +73,11 @@ TEST_P(ParseCommandLineRefuses, WithOneLineNamingTheArgument) {
 INSTANTIATE_TEST_SUITE_P(
     UsageErrors, ParseCommandLineRefuses,
     testing::Values(
-        UsageErrorCase{"NoSubcommand", {}, "missing subcommand: digest, predict or chart"},
+        UsageErrorCase{
+            "NoSubcommand", {}, "missing subcommand: digest, predict, chart, evaluate or fit"},
         UsageErrorCase{"UnknownSubcommand",
                        {"split"},
-                       "unknown subcommand \"split\": digest, predict or chart"},
+                       "unknown subcommand \"split\": digest, predict, chart, evaluate or fit"},
         UsageErrorCase{
             "OptionBeforeTheSubcommand", {"--axis", "log", "predict"}, "unknown option \"--axis\""},
         UsageErrorCase{"UnknownOption", {"digest", "--fast"}, "unknown option \"--fast\""},

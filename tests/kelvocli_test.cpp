@@ -3,6 +3,7 @@
 #include "chart/imagecanvas.h"
 #include "chart/rendering.h"
 #include "chart/scrollbars.h"
+#include "clirunner.h"
 #include "files/bitmapfile.h"
 #include "files/parameterfile.h"
 #include "files/sequencefile.h"
@@ -26,47 +27,6 @@
 
 namespace kelvo {
 namespace {
-
-const QString kProgram = QStringLiteral(KELVO_CLI_PATH);
-
-QString Fixture(const char* name) {
-    return QStringLiteral(KELVO_CLI_FIXTURES "/") + QLatin1String(name);
-}
-
-struct Outcome {
-    int status = -1;
-    bool crashed = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs kelvo-cli with arguments and input on standard input, in an environment without
-// QT_QPA_PLATFORM: the program must find its own way without a display.
-Outcome RunCli(const QStringList& arguments, const QByteArray& input = {},
-               const QString& outputFile = {}, int fileSizeLimit = 0) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    if (!outputFile.isEmpty()) {
-        process.setStandardOutputFile(outputFile);
-    }
-    if (fileSizeLimit > 0) {
-        // Writes beyond the limit then fail as on a full disk, for root too.
-        process.setChildProcessModifier([fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    }
-    process.start(kProgram, arguments);
-    EXPECT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(120'000));
-    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 std::string Text(const QByteArray& bytes) {
     return bytes.toStdString();
@@ -465,7 +425,8 @@ class KelvoCliFails : public TempFolderTest {
 
 TEST_F(KelvoCliFails, OnUsageErrorsWithStatus2AndAHint) {
     ExpectFailure({}, 2,
-                  "kelvo-cli: missing subcommand: digest, predict or chart (see kelvo-cli --help)");
+                  "kelvo-cli: missing subcommand: digest, predict, chart, evaluate or fit (see "
+                  "kelvo-cli --help)");
     ExpectFailure({QStringLiteral("digest"), QStringLiteral("--axis"), QStringLiteral("log")}, 2,
                   "kelvo-cli digest: --axis is an option of predict and chart, not of digest "
                   "(see kelvo-cli digest --help)");

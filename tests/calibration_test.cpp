@@ -1,0 +1,320 @@
+// kelvo-cli evaluate and fit run as a user runs them, on tables made for each test: their
+// figures, the files they write, and every input they refuse, with status and message.
+#include "clirunner.h"
+#include "tempfiles.h"
+
+#include <QImage>
+#include <QXmlStreamReader>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+// Values with two decimals, in the order A C D E F G H I K L M N P Q R S T V W Y, and an
+// intercept: exact times made from them fit back to these very values.
+constexpr double kValues[] = {1.90, 2.40,  0.30, 1.20, 8.30,  -0.40, -2.20, 7.10, -1.90, 8.40,
+                              5.20, -0.70, 1.80, 0.10, -0.90, -0.30, 0.50,  4.80, 9.10,  4.20};
+constexpr std::string_view kLetters = "ACDEFGHIKLMNPQRSTVWY";
+
+// A table of count peptides of 5 to 25 residues drawn from letters with a fixed seed, timed by
+// kValues plus 3 (and normal noise of sd), written as "peptide<TAB>rt (min)" rows.
+std::string TableText(int count, std::string_view letters = kLetters, double sd = 0.0) {
+    std::mt19937_64 random(1414);
+    std::uniform_int_distribution<std::size_t> length(5, 25);
+    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+    std::normal_distribution<double> noise(0.0, sd > 0 ? sd : 1.0);
+    std::string text = "peptide\trt (min)\n";
+    for (int i = 0; i < count; ++i) {
+        std::string peptide;
+        double time = 3.0 + (sd > 0 ? noise(random) : 0.0);
+        for (std::size_t n = length(random); n > 0; --n) {
+            peptide += letters[letter(random)];
+            time += kValues[kLetters.find(peptide.back())];
+        }
+        char number[32];
+        std::snprintf(number, sizeof number, "%.6f", time);
+        text += peptide + "\t" + number + "\n";
+    }
+    return text;
+}
+
+std::string Text(const QByteArray& bytes) {
+    return bytes.toStdString();
+}
+
+// The numbers of a figures text, row by row: the first column of each row that has one.
+std::vector<std::string> FirstColumn(const std::string& text) {
+    std::vector<std::string> numbers;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line) && !line.empty()) {
+        const bool labelled = line.find_first_not_of(' ') < 26;
+        if (line.size() > 26 && labelled && line[0] != '(') {
+            std::istringstream cells(line.substr(26));
+            std::string cell;
+            if (cells >> cell) {
+                numbers.push_back(cell);
+            }
+        }
+    }
+    return numbers;
+}
+
+class Calibration : public TempFolderTest {
+  protected:
+    QString Table(const std::string& text, const char* name = "table.tsv") {
+        return FileWith(QString::fromLatin1(name), QByteArray::fromStdString(text));
+    }
+};
+
+TEST_F(Calibration, FitWritesTheValuesOfExactDataAndEvaluateReadsTheSameFigures) {
+    const QString table = Table(TableText(200));
+    const QString fitted = PathOf(QStringLiteral("FITTED.klv"));
+    const Outcome fit = RunCli({QStringLiteral("fit"), QStringLiteral("--output"), fitted, table});
+    ASSERT_EQ(fit.status, 0) << Text(fit.err);
+    EXPECT_EQ(Text(fit.err), "");
+    // The values to four decimals, as exact data supports, and the start-up vertical values.
+    EXPECT_EQ(ReadBytes(fitted),
+              QByteArray("\"A:1.9000:1\r\nC:2.4000:1.11\r\nD:0.3000:1.22\r\nE:1.2000:1.33\r\n"
+                         "F:8.3000:1.44\r\nG:-0.4000:1.55\r\nH:-2.2000:1.66\r\nI:7.1000:1.77\r\n"
+                         "K:-1.9000:1.88\r\nL:8.4000:1.99\r\nM:5.2000:1\r\nN:-0.7000:1.11\r\n"
+                         "P:1.8000:1.22\r\nQ:0.1000:1.33\r\nR:-0.9000:1.44\r\nS:-0.3000:1.55\r\n"
+                         "T:0.5000:1.66\r\nV:4.8000:1.77\r\nW:9.1000:1.88\r\nY:4.2000:1.99\"\r\n"));
+    const std::string out = Text(fit.out);
+    EXPECT_NE(out.find("fitted  5-fold cross-validated\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("intercept 3.000: a parameter file holds no intercept, so a peptide's "
+                       "predicted time is its summed\nretention plus 3.000."),
+              std::string::npos)
+        << out;
+
+    const Outcome evaluate =
+        RunCli({QStringLiteral("evaluate"), QStringLiteral("--retention"), fitted, table});
+    ASSERT_EQ(evaluate.status, 0) << Text(evaluate.err);
+    const std::vector<std::string> figures = FirstColumn(Text(evaluate.out));
+    EXPECT_EQ(figures, (std::vector<std::string>{"200", "1.0000", "1.0000", "3.000", "1.0000",
+                                                 "0.000", "0.000"}));
+    // The fit's first column holds the figures of its file.
+    std::vector<std::string> fitFigures = FirstColumn(out);
+    EXPECT_EQ(fitFigures, figures);
+}
+
+TEST_F(Calibration, FitCrossValidatesBelowItsFitOnNoisyData) {
+    const Outcome fit =
+        RunCli({QStringLiteral("fit"), QStringLiteral("--folds=4"), QStringLiteral("--output"),
+                PathOf(QStringLiteral("f.klv")), Table(TableText(150, kLetters, 2.0))});
+    ASSERT_EQ(fit.status, 0) << Text(fit.err);
+    std::istringstream lines(Text(fit.out));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_NE(line.find("4-fold cross-validated"), std::string::npos);
+    std::getline(lines, line); // peptides
+    double in = 0;
+    double out = 0;
+    std::getline(lines, line);
+    ASSERT_EQ(std::sscanf(line.c_str(), "Pearson r %lf %lf", &in, &out), 2) << line;
+    EXPECT_LT(out, in);
+    EXPECT_GT(in, 0.9);
+}
+
+TEST_F(Calibration, EvaluateDrawsAReadablePlotOfManyPeptides) {
+    const QString table = Table(TableText(150000, kLetters, 2.0));
+    const QString png = PathOf(QStringLiteral("plot.png"));
+    const QString svg = PathOf(QStringLiteral("plot.svg"));
+    for (const QString& plot : {png, svg}) {
+        const Outcome run =
+            RunCli({QStringLiteral("evaluate"), QStringLiteral("--plot"), plot, table});
+        ASSERT_EQ(run.status, 0) << Text(run.err);
+        EXPECT_NE(Text(run.out).find("peptides                          150000"),
+                  std::string::npos);
+    }
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(800, 600));
+    int red = 0;
+    int shades = 0;
+    std::vector<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFFU;
+            red += p == 0xD02020U ? 1 : 0;
+            // Translucent points: blues of more than a few depths.
+            if (qBlue(p) > qRed(p) + 20 && std::find(seen.begin(), seen.end(), p) == seen.end()) {
+                seen.push_back(p);
+                ++shades;
+            }
+        }
+    }
+    EXPECT_GT(red, 800); // the fitted line, two pixels wide across the frame
+    EXPECT_GE(shades, 6);
+
+    const QByteArray drawing = ReadBytes(svg);
+    EXPECT_LT(drawing.size(), 3 * 1024 * 1024);
+    QXmlStreamReader xml(drawing);
+    int texts = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        texts += xml.isStartElement() && xml.name() == QStringLiteral("text") ? 1 : 0;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(texts, 10); // ticks, titles and figures
+}
+
+TEST_F(Calibration, FitReplacesAnOldFileOnlyWhenTheNewOneIsWrittenWhole) {
+    const QString table = Table(TableText(60));
+    const QString fitted = FileWith(QStringLiteral("FITTED.klv"), "old");
+    const Outcome run =
+        RunCli({QStringLiteral("fit"), QStringLiteral("--output"), fitted, table}, {}, {}, 100);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Text(run.err).starts_with("kelvo-cli fit: Cannot write " + fitted.toStdString()))
+        << Text(run.err);
+    EXPECT_EQ(ReadBytes(fitted), QByteArray("old"));
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("FITTED.klv"), QStringLiteral("table.tsv")}));
+}
+
+// ---- inputs refused, and inputs taken with a note ----------------------------------------------
+
+struct BadInputCase {
+    const char* name;
+    QStringList arguments; ///< "TABLE" and "FOLDER" stand for the table and the test's folder
+    std::string table;
+    int status;
+    std::string message; ///< standard error, "TABLE" and "FOLDER" as above; "..." ends a prefix
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CalibrationRefuses : public Calibration, public testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(CalibrationRefuses, WithItsStatusAndOneLine) {
+    const BadInputCase& c = GetParam();
+    const QString table = Table(c.table);
+    const QString dir = folder.path();
+    FileWith(QStringLiteral("empty.klv"), "\"\"\r\n");
+    QStringList arguments;
+    for (QString argument : c.arguments) {
+        arguments << argument.replace(QStringLiteral("TABLE"), table)
+                         .replace(QStringLiteral("FOLDER"), dir);
+    }
+    const Outcome run = RunCli(arguments);
+    EXPECT_EQ(run.status, c.status);
+    std::string message = c.message;
+    for (const auto& [from, to] : {std::pair{std::string("TABLE"), table.toStdString()},
+                                   std::pair{std::string("FOLDER"), dir.toStdString()}}) {
+        for (std::size_t at; (at = message.find(from)) != std::string::npos;) {
+            message.replace(at, from.size(), to);
+        }
+    }
+    const std::string err = Text(run.err);
+    if (message.ends_with("...")) {
+        message.resize(message.size() - 3);
+        EXPECT_TRUE(err.starts_with(message)) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    } else {
+        EXPECT_EQ(err, message);
+    }
+    if (c.status != 0) {
+        EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("out.klv"))));
+        EXPECT_EQ(Text(run.out), "");
+    }
+}
+
+const QStringList kFit{QStringLiteral("fit"), QStringLiteral("--output"),
+                       QStringLiteral("FOLDER/out.klv"), QStringLiteral("TABLE")};
+const QStringList kEvaluate{QStringLiteral("evaluate"), QStringLiteral("TABLE")};
+
+std::string WithRow(std::string table, std::size_t line, const std::string& row) {
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < line; ++i) {
+        at = table.find('\n', at) + 1;
+    }
+    return table.insert(at, row + "\n");
+}
+
+std::string EqualTimes(int count) {
+    std::string text = "peptide,time\n";
+    for (int i = 0; i < count; ++i) {
+        text += std::string(static_cast<std::size_t>(1 + i % 7), 'A') + "GK,7\n";
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInputs, CalibrationRefuses,
+    testing::Values(
+        BadInputCase{"FewerThan25Peptides", kFit, TableText(24), 1,
+                     "kelvo-cli fit: TABLE holds 24 peptides with a time; fit needs at least 25\n"},
+        BadInputCase{"FewerThan25PeptidesToEvaluate", kEvaluate, TableText(20), 1,
+                     "kelvo-cli evaluate: TABLE holds 20 peptides with a time; evaluate needs at "
+                     "least 25\n"},
+        BadInputCase{"AResidueInNoPeptide", kFit, TableText(60, "ACDEFGHIKLMNPQRSTVY"), 0,
+                     "kelvo-cli fit: residue W occurs in no peptide: it keeps the base value "
+                     "9.5100, scaled to the times (x ..."},
+        BadInputCase{"AllTimesEqual", kFit, EqualTimes(30), 1,
+                     "kelvo-cli fit: TABLE: every measured time is 7.0000; there is nothing to "
+                     "fit\n"},
+        BadInputCase{"ANonFiniteTime", kFit, WithRow(TableText(40), 5, "AAK\tnan"), 1,
+                     "kelvo-cli fit: TABLE, line 5: the time \"nan\" is not a finite number\n"},
+        BadInputCase{"RowsSkippedAndCounted", kFit,
+                     WithRow(WithRow(TableText(40), 3, "AAK\t?"), 9, "123\t4"), 0,
+                     "kelvo-cli fit: TABLE: skipped 2 rows whose time is no number or whose "
+                     "peptide has no letter\n"},
+        BadInputCase{"AnUnreadableTable",
+                     {QStringLiteral("evaluate"), QStringLiteral("FOLDER/missing.tsv")},
+                     "",
+                     1,
+                     "kelvo-cli evaluate: Cannot read FOLDER/missing.tsv: No such file or "
+                     "directory\n"},
+        BadInputCase{"AnUnreadableBase",
+                     {QStringLiteral("fit"), QStringLiteral("--retention"),
+                      QStringLiteral("FOLDER/none.klv"), QStringLiteral("--output"),
+                      QStringLiteral("FOLDER/out.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli fit: Cannot read FOLDER/none.klv: ..."},
+        BadInputCase{"AnOutputThatCannotBeWritten",
+                     {QStringLiteral("fit"), QStringLiteral("--output"),
+                      QStringLiteral("FOLDER/no/out.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli fit: Cannot write FOLDER/no/out.klv: ..."},
+        BadInputCase{"APlotThatCannotBeWritten",
+                     {QStringLiteral("evaluate"), QStringLiteral("--plot"),
+                      QStringLiteral("FOLDER/no/plot.svg"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli evaluate: Cannot write FOLDER/no/plot.svg: ..."},
+        BadInputCase{"MoreFoldsThanPeptides",
+                     {QStringLiteral("fit"), QStringLiteral("--folds"), QStringLiteral("41"),
+                      QStringLiteral("--output"), QStringLiteral("FOLDER/out.klv"),
+                      QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli fit: --folds 41 is more than the 40 peptides to share among "
+                     "them\n"},
+        BadInputCase{"ASetThatGivesEveryPeptideOneSum",
+                     {QStringLiteral("evaluate"), QStringLiteral("--retention"),
+                      QStringLiteral("FOLDER/empty.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli evaluate: every peptide has the same summed retention, 0.0000; "
+                     "the set predicts no order\n"},
+        BadInputCase{"FitWithoutAnOutput",
+                     {QStringLiteral("fit"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     2,
+                     "kelvo-cli fit: fit needs --output FITTED.klv (see kelvo-cli fit --help)\n"},
+        BadInputCase{"TwoTables",
+                     {QStringLiteral("evaluate"), QStringLiteral("TABLE"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     2,
+                     "kelvo-cli evaluate: evaluate reads one MEASURED table, not 2 (see kelvo-cli "
+                     "evaluate --help)\n"}));
+
+} // namespace
+} // namespace kelvo
