@@ -1,13 +1,13 @@
 // kelvo-cli evaluate and fit run as a user runs them, on tables made for each test: their
 // figures, the files they write, and every input they refuse, with status and message.
 #include "clirunner.h"
+#include "syntheticpeptides.h"
 #include "tempfiles.h"
 
 #include <QImage>
 #include <QXmlStreamReader>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,32 +15,11 @@
 namespace kelvo {
 namespace {
 
-// Values with two decimals, in the order A C D E F G H I K L M N P Q R S T V W Y, and an
-// intercept: exact times made from them fit back to these very values.
-constexpr double kValues[] = {1.90, 2.40,  0.30, 1.20, 8.30,  -0.40, -2.20, 7.10, -1.90, 8.40,
-                              5.20, -0.70, 1.80, 0.10, -0.90, -0.30, 0.50,  4.80, 9.10,  4.20};
-constexpr std::string_view kLetters = "ACDEFGHIKLMNPQRSTVWY";
+constexpr std::string_view kLetters = kKnownLetters;
 
-// A table of count peptides of 5 to 25 residues drawn from letters with a fixed seed, timed by
-// kValues plus 3 (and normal noise of sd), written as "peptide<TAB>rt (min)" rows.
+// A table of count peptides timed by the known values plus 3, with noise of sd.
 std::string TableText(int count, std::string_view letters = kLetters, double sd = 0.0) {
-    std::mt19937_64 random(1414);
-    std::uniform_int_distribution<std::size_t> length(5, 25);
-    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
-    std::normal_distribution<double> noise(0.0, sd > 0 ? sd : 1.0);
-    std::string text = "peptide\trt (min)\n";
-    for (int i = 0; i < count; ++i) {
-        std::string peptide;
-        double time = 3.0 + (sd > 0 ? noise(random) : 0.0);
-        for (std::size_t n = length(random); n > 0; --n) {
-            peptide += letters[letter(random)];
-            time += kValues[kLetters.find(peptide.back())];
-        }
-        char number[32];
-        std::snprintf(number, sizeof number, "%.6f", time);
-        text += peptide + "\t" + number + "\n";
-    }
-    return text;
+    return SyntheticTableText(SyntheticPeptides(count, 3.0, sd, letters));
 }
 
 std::string Text(const QByteArray& bytes) {

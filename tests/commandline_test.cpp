@@ -30,6 +30,20 @@ TEST(ParseCommandLine, TakesValuesInBothFormsAndTheLastOfARepeatedOption) {
     EXPECT_TRUE(line.inputs.empty());
 }
 
+TEST(ParseCommandLine, ReadsTheOptionsOfEvaluateAndFit) {
+    const CommandLine evaluate = Parsed({"evaluate", "--plot", "P.PNG", "-"});
+    EXPECT_EQ(evaluate.subcommand, Subcommand::Evaluate);
+    EXPECT_EQ(evaluate.plot, "P.PNG");
+    EXPECT_EQ(evaluate.plotFormat, ChartFormat::Png);
+    EXPECT_EQ(evaluate.inputs, (Arguments{"-"}));
+    const CommandLine fit =
+        Parsed({"fit", "--retention", "b.klv", "--folds=10", "--output", "F.KLV", "t.csv"});
+    EXPECT_EQ(fit.retentionFile, "b.klv");
+    EXPECT_EQ(fit.folds, 10);
+    EXPECT_EQ(fit.output, "F.KLV");
+    EXPECT_EQ(Parsed({"fit", "--output", "f.klv", "t.csv"}).folds, 5);
+}
+
 TEST(ParseCommandLine, LeavesOptionsNotGivenEmpty) {
     const CommandLine line = Parsed({"predict"});
     EXPECT_FALSE(line.axis || line.hScale || line.vScale || line.fontSize || line.colour);
@@ -112,7 +126,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "\"c.jpg\""},
         UsageErrorCase{"ChartOfTwoInputs",
                        {"chart", "--output", "c.png", "a.fasta", "b.fasta"},
-                       "chart draws one input, not 2"}),
+                       "chart draws one input, not 2"},
+        UsageErrorCase{"OptionOfChartAndFit",
+                       {"evaluate", "--output", "f.klv", "t.tsv"},
+                       "--output is an option of chart and fit, not of evaluate"},
+        UsageErrorCase{"OptionOfManyOthers",
+                       {"digest", "--retention", "r.klv"},
+                       "--retention is an option of predict, chart, evaluate and fit, not of "
+                       "digest"},
+        UsageErrorCase{"PlotOfAnotherKind",
+                       {"evaluate", "--plot", "p.bmp", "t.tsv"},
+                       "option --plot takes a file name ending in .svg or .png, not \"p.bmp\""},
+        UsageErrorCase{"FitFileOfAnotherKind",
+                       {"fit", "--output", "f.txt", "t.tsv"},
+                       "option --output of fit takes a file name ending in .klv, not \"f.txt\""},
+        UsageErrorCase{"OneFold",
+                       {"fit", "--folds", "1", "--output", "f.klv", "t.tsv"},
+                       "option --folds takes a whole number of at least 2, not \"1\""},
+        UsageErrorCase{"FoldsNotAWholeNumber",
+                       {"fit", "--folds=5.0", "--output", "f.klv", "t.tsv"},
+                       "option --folds takes a whole number of at least 2, not \"5.0\""},
+        UsageErrorCase{"FitWithoutOutput", {"fit", "t.tsv"}, "fit needs --output FITTED.klv"},
+        UsageErrorCase{
+            "EvaluateWithoutATable", {"evaluate"}, "evaluate reads one MEASURED table, not 0"}),
     [](const testing::TestParamInfo<UsageErrorCase>& param) {
         return std::string(param.param.name);
     });

@@ -4,20 +4,18 @@
 #include "model/parametertables.h"
 #include "model/residues.h"
 #include "model/workspace.h"
+#include "syntheticpeptides.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace kelvo {
 namespace {
 
-// Values to recover, in slot order A C D E F G H I K L M N P Q R S T V W Y, and an intercept.
-constexpr ResidueValues kTrue{1.9, 2.4,  0.3, 1.2, 8.3,  -0.4, -2.2, 7.1, -1.9, 8.4,
-                              5.2, -0.7, 1.8, 0.1, -0.9, -0.3, 0.5,  4.8, 9.1,  4.2};
 constexpr double kIntercept = 4.0;
+constexpr const std::array<double, 20>& kTrue = kKnownValues;
 
 // The start-up retention values, the base the fit is pulled toward.
 ResidueValues StartUpValues() {
@@ -30,23 +28,13 @@ ResidueValues StartUpValues() {
     return base;
 }
 
-// count peptides of 5 to 25 residues drawn with equal odds from letters, timed by kTrue and
-// kIntercept plus normal noise of standard deviation sd; fixed seed.
+// The synthetic peptides as a table, with a seed of their own.
 MeasuredTable SyntheticTable(int count, double sd, std::string_view letters = kResidueLetters) {
-    std::mt19937_64 random(20241220);
-    std::uniform_int_distribution<std::size_t> length(5, 25);
-    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
-    std::normal_distribution<double> noise(0.0, sd);
     MeasuredTable table;
-    for (int i = 0; i < count; ++i) {
-        double time = kIntercept + (sd > 0 ? noise(random) : 0.0);
-        for (std::size_t n = length(random); n > 0; --n) {
-            const char c = letters[letter(random)];
-            table.letters.push_back(c);
-            time += kTrue[static_cast<std::size_t>(ResidueSlot(c) - 1)];
-        }
+    for (const TimedPeptide& p : SyntheticPeptides(count, kIntercept, sd, letters, 20241220)) {
+        table.letters += p.peptide;
         table.ends.push_back(table.letters.size());
-        table.times.push_back(time);
+        table.times.push_back(p.time);
     }
     return table;
 }
