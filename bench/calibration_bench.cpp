@@ -1,6 +1,6 @@
 // Prints how fast kelvo-cli fit and evaluate run on 150,000 measured peptides: the whole
 // programs, and the library calls inside them, each the best of five runs, side by side.
-// Run:  QT_QPA_PLATFORM=offscreen build/default/bench/kelvo_calibration_bench
+// Run:  build/default/bench/kelvo_calibration_bench
 // The table is a synthetic one (kelvo_synthetic_measured, Guo 1986 pH 2.0 values plus noise of
 // 1.5 min) written into a new temporary folder and removed afterwards.
 #include "chart/imagecanvas.h"
@@ -52,6 +52,9 @@ void Shell(const std::string& command) {
 
 int main(int argc, char* argv[]) {
     using namespace kelvo;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the plot's text needs no display
+    }
     QGuiApplication app(argc, argv);
     std::string pattern = (fs::temp_directory_path() / "kelvo-calibration-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

@@ -9,6 +9,7 @@
 #include "model/workspace.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -172,9 +173,13 @@ int RunEvaluate(const CommandLine& line) {
     const FitFigures figures = MeasureFigures(sums, inputs.table.times);
     // ---- the plot and the figures out
     if (!line.plot.empty()) {
-        const PlotLabels labels{inputs.table.timeUnit, line.retentionFile.empty()
-                                                           ? "the start-up retention text"
-                                                           : line.retentionFile};
+        // The set by its file's name alone: a plot is shown to others, its folders are not.
+        const PlotLabels labels{inputs.table.timeUnit,
+                                line.retentionFile.empty()
+                                    ? "the start-up retention text"
+                                    : QFileInfo(QFile::decodeName(line.retentionFile.c_str()))
+                                          .fileName()
+                                          .toStdString()};
         const FileWrite written =
             WriteFitPlot(QFile::decodeName(line.plot.c_str()), line.plotFormat, sums,
                          inputs.table.times, figures, labels);
