@@ -4,7 +4,7 @@
 // Each peptide is tryptic in form: 6 to 20 residues drawn with equal odds from the eighteen that
 // are neither K nor R, then K or R. Its time is 5 + the sum of the set's retention values over
 // its residues + a normal deviate of standard deviation NOISE, in minutes, to two decimals. The
-// draws come from a fixed generator (splitmix64), so the same arguments give the same table.
+// draws come from a fixed generator (mt19937_64), so the same arguments give the same table.
 #include "files/parameterfile.h"
 #include "model/asciitext.h"
 #include "model/parametertables.h"
@@ -16,21 +16,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <random>
 #include <string>
 
 namespace {
 
+// The standard's Mersenne Twister, whose numbers are the same in every library, turned into
+// uniform and normal deviates here rather than by the library's distributions, which are not.
 class Random {
   public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
+    explicit Random(std::uint64_t seed) : engine_(seed) {}
     // Uniform in [0, 1).
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+    double Uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
     std::size_t Below(std::size_t bound) {
         return static_cast<std::size_t>(Uniform() * static_cast<double>(bound));
     }
@@ -41,7 +38,7 @@ class Random {
     }
 
   private:
-    std::uint64_t state_;
+    std::mt19937_64 engine_;
 };
 
 constexpr std::string_view kInner = "ACDEFGHILMNPQSTVWY"; // every residue but K and R
