@@ -82,6 +82,13 @@ TEST_F(Calibration, FitWritesTheValuesOfExactDataAndEvaluateReadsTheSameFigures)
     EXPECT_EQ(fitFigures, figures);
 }
 
+TEST_F(Calibration, EvaluateReadsStandardInputForDash) {
+    const Outcome run = RunCli({QStringLiteral("evaluate"), QStringLiteral("-")},
+                               QByteArray::fromStdString(TableText(30)));
+    EXPECT_EQ(run.status, 0) << Text(run.err);
+    EXPECT_EQ(FirstColumn(Text(run.out)).front(), "30");
+}
+
 TEST_F(Calibration, FitCrossValidatesBelowItsFitOnNoisyData) {
     const Outcome fit =
         RunCli({QStringLiteral("fit"), QStringLiteral("--folds=4"), QStringLiteral("--output"),
