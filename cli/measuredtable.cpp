@@ -160,6 +160,10 @@ MeasuredTable ParseMeasuredTable(std::string_view text) {
     char separator = 0;
     Columns columns;
     std::size_t lineNumber = 0;
+    // Spreadsheets often begin a UTF-8 export with a byte order mark, which would hide the header.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     while (!text.empty()) {
         std::size_t end = text.find_first_of("\r\n");
         const std::string_view line = text.substr(0, end);

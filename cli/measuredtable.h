@@ -34,7 +34,8 @@ struct MeasuredTable {
     }
 };
 
-/// The table in text. Lines end at LF, CR LF or a lone CR; blank lines are no rows. The
+/// The table in text, after a UTF-8 byte order mark if it begins with one. Lines end at LF,
+/// CR LF or a lone CR; blank lines are no rows. The
 /// separator is the tab when the first line that is not blank holds one, else the comma when it
 /// holds one, else runs of blanks. Each field is taken without its surrounding blanks and
 /// without one pair of double quotes around it. A time reads as a whole field, "." as decimal
