@@ -419,11 +419,11 @@ std::string UsageText(Subcommand subcommand) {
     return "Usage: kelvo-cli digest|predict|chart|evaluate|fit [OPTION...] [INPUT...]\n"
            "       kelvo-cli --help | --version\n"
            "\n"
-           "  digest   the peptide list of every record\n"
-           "  predict  a table of every peptide's retention, vertical value and peak\n"
-           "  chart    the chart of one record, as a BMP, PNG or SVG file\n"
-           "  evaluate how well a retention set predicts measured retention times\n"
-           "  fit      a retention set fitted to measured retention times\n"
+           "  digest    the peptide list of every record\n"
+           "  predict   a table of every peptide's retention, vertical value and peak\n"
+           "  chart     the chart of one record, as a BMP, PNG or SVG file\n"
+           "  evaluate  how well a retention set predicts measured retention times\n"
+           "  fit       a retention set fitted to measured retention times\n"
            "\n"
            "kelvo-cli SUBCOMMAND --help tells the options of each.\n";
 }
