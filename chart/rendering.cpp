@@ -41,6 +41,23 @@ void DrawTick(Canvas& canvas, std::int32_t c, std::int64_t t) {
     canvas.DrawText(" " + std::to_string(t) + " ");
 }
 
+// Sizes and clears the canvas for the longest peptide of T_can, draws one peak per line of
+// T_can and the scale, then fits the scroll bars.
+void DrawPeaks(const Workspace& ws, const ChartStyle& chart, Canvas& canvas, ChartView& view) {
+    const std::int32_t L = std::max(LongestLine(ws.T_can), 1);
+    const PeakStyle& style = chart.peaks;
+    const CanvasSize size = ChartCanvasSize(style, chart.fontSize, L);
+    canvas.Clear();
+    canvas.SetBounds(0, 0, size.width, size.height);
+
+    ScanLines(ws.T_can, LineFilter::Letter, [&](std::string_view peptide) {
+        const PeptideTotals totals = SumTotals(ws.tables, peptide);
+        DrawPeak(canvas, style, totals.retention, totals.vertical, peptide);
+    });
+    DrawScale(canvas, style);
+    UpdateScrollBars(view, canvas);
+}
+
 } // namespace
 
 CanvasSize ChartCanvasSize(const PeakStyle& style, double f, std::int32_t L) {
@@ -54,45 +71,36 @@ CanvasSize ChartCanvasSize(const PeakStyle& style, double f, std::int32_t L) {
     return ClampCanvasSize(RoundToInt64(width), height);
 }
 
-PeakStyle CurrentPeakStyle(const Workspace& ws) {
-    PeakStyle style;
+ChartStyle ReadChartStyle(Workspace& ws) {
+    ReadScales(ws);
+    ChartStyle chart;
+    chart.fontSize = ReadFontSize(ws);
+    PeakStyle& style = chart.peaks;
     style.colour = LineColour(ws);
     style.fontSize = ToSingle(LeadingNumber(ws.T_font));
     style.hScale = ws.hScale;
     style.vScale = ws.vScale;
     style.xOffset = ws.xOffset;
     style.logAxis = IsLogAxis(ws);
-    return style;
+    return chart;
+}
+
+ChartStyle PrepareChart(Workspace& ws) {
+    ws.T_rt = UpperCaseAscii(ws.T_rt);
+    ParseRetentionText(ws.T_rt, ws.tables);
+    return ReadChartStyle(ws);
 }
 
 void RedrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
     if (ws.T_rt.empty() || ws.T_can.empty()) {
         return;
     }
-    ws.T_rt = UpperCaseAscii(ws.T_rt);
     ws.T_can = UpperCaseAscii(ws.T_can);
-    ParseRetentionText(ws.T_rt, ws.tables);
-    DrawChart(ws, canvas, view);
+    DrawPeaks(ws, PrepareChart(ws), canvas, view);
 }
 
 void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
-    std::int32_t L = LongestLine(ws.T_can);
-    ReadScales(ws);
-    L = std::max(L, 1);
-    const double f = ReadFontSize(ws);
-
-    const PeakStyle style = CurrentPeakStyle(ws);
-
-    const CanvasSize size = ChartCanvasSize(style, f, L);
-    canvas.Clear();
-    canvas.SetBounds(0, 0, size.width, size.height);
-
-    ScanLines(ws.T_can, LineFilter::Letter, [&](std::string_view peptide) {
-        const PeptideTotals totals = SumTotals(ws.tables, peptide);
-        DrawPeak(canvas, style, totals.retention, totals.vertical, peptide);
-    });
-    DrawScale(canvas, style);
-    UpdateScrollBars(view, canvas);
+    DrawPeaks(ws, ReadChartStyle(ws), canvas, view);
 }
 
 float PeakX(const PeakStyle& style, float r) {

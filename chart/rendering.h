@@ -19,16 +19,26 @@ struct PeakStyle {
     bool logAxis = false;
 };
 
-/// The style of the peaks for the settings of ws as they stand (read ReadScales and
-/// ReadFontSize first, which repair the boxes).
-PeakStyle CurrentPeakStyle(const Workspace& ws);
+/// What a drawing reads from the boxes besides the peptide list.
+struct ChartStyle {
+    PeakStyle peaks;
+    double fontSize = 8.0; ///< the label size in points as the font box reads, for the canvas size
+};
 
-/// The "draw chart" action: nothing when T_rt or T_can is empty; otherwise upper-cases both,
-/// parses T_rt into the retention and vertical tables and runs DrawChart.
+/// Reads the scale and font boxes, repairing them (ReadScales, ReadFontSize), and the axis and
+/// colour into the style of the peaks.
+ChartStyle ReadChartStyle(Workspace& ws);
+
+/// What "draw chart" does before it draws, and kelvo-cli predict before it tabulates:
+/// upper-cases T_rt, parses it into the retention and vertical tables, then ReadChartStyle.
+ChartStyle PrepareChart(Workspace& ws);
+
+/// The "draw chart" action: nothing when T_rt or T_can is empty; otherwise upper-cases T_can,
+/// runs PrepareChart and draws as DrawChart does.
 void RedrawChart(Workspace& ws, Canvas& canvas, ChartView& view);
 
-/// Sizes and clears the canvas for the longest peptide of T_can, draws one peak per line of
-/// T_can and the scale, then fits the scroll bars.
+/// Reads the style (ReadChartStyle), sizes and clears the canvas for the longest peptide
+/// of T_can, draws one peak per line of T_can and the scale, then fits the scroll bars.
 void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view);
 
 /// The x in pixels at which DrawPeak draws the line of a peak of retention total r in style.

@@ -3,21 +3,24 @@
 #include "chart/rendering.h"
 #include "chart/settings.h"
 #include "cli/chartfile.h"
-#include "cli/outputstream.h"
-#include "cli/outputwriters.h"
 #include "files/fastarecords.h"
 #include "files/parameterfile.h"
 #include "model/asciitext.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
-#include "model/peptidelines.h"
 #include "model/scanlines.h"
 #include "model/workspace.h"
+#include "throughput/digestrecord.h"
+#include "throughput/markedlinecut.h"
+#include "throughput/outputstream.h"
+#include "throughput/peptidelines.h"
+#include "throughput/predicttable.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -137,79 +140,38 @@ std::string_view RecordName(const SequenceRecord& record) {
     return record.hasHeader ? RecordIdentifier(record.header) : std::string_view(record.header);
 }
 
-// The peptide lists of record after record as the window makes them: typed into the peptide
-// box, or cut from the sequence as "make peptide" cuts it. That is MakePeptideAction, but with
-// the restriction text parsed once for all records, as it is the same for all of them; parsing
-// it for each of a proteome's proteins would take a twentieth of the whole digest. The lists are
-// cut straight from the records' texts by the cutter MakePeptides uses, which cleans as it cuts:
-// only the sequence box needs the cleaned text, and the program has none. Digest has its lists
-// cut with LF line ends right into its output; predict has them as lines, the lines the walk
-// "draw chart" makes over the peptide box would find.
-class PeptideLists {
-  public:
-    PeptideLists(const CommandLine& line, Workspace& ws, PeptideLineBreak lineBreak)
-        : peptides_(line.peptides), cuts_(!ws.T_rs.empty()),
-          cutter_(ParseRestriction(ws), lineBreak) {}
-
-    // The text "make peptide" cuts in record: all of it, or none while the restriction box is
-    // empty, as then the action changes nothing.
-    std::string_view Sequence(const SequenceRecord& record) const {
-        return cuts_ ? std::string_view(record.text) : std::string_view();
-    }
-
-    const PeptideCutter& Cutter() const { return cutter_; }
-
-    // True when the lists are read as typed into the peptide box, not cut.
-    bool AreTyped() const { return peptides_; }
-
-    // Sets lines to the list of record: typed, the lines the walk over the box visits; cut, the
-    // lines of the cut. False when the list is empty, as then "draw chart" draws nothing.
-    bool Make(const SequenceRecord& record, PeptideLines& lines) {
-        if (!peptides_) {
-            cutter_.Split(Sequence(record), lines); // no letters: one empty line, no list
-            return lines.starts.back() != 0;
-        }
-        box_ = UpperCaseAscii(BoxLines(record.text)); // as "draw chart" reads the peptide box
-        lines.Clear();
-        if (box_.empty()) {
-            return false;
-        }
-        ScanLines(box_, LineFilter::Letter,
-                  [&](std::string_view peptide) { lines.AddLine(peptide); });
-        lines.Pad();
-        return true;
-    }
-
-  private:
-    // Parses the restriction box into the cut tables as "make peptide" does; the tables.
-    static const ParameterTables& ParseRestriction(Workspace& ws) {
-        if (!ws.T_rs.empty()) {
-            ParseRestrictionText(ws.T_rs, ws.tables);
-        }
-        return ws.tables;
-    }
-
-    bool peptides_;
-    bool cuts_;
-    PeptideCutter cutter_;
-    std::string box_;
-};
-
 // The setup shared by the subcommands: the workspace and the inputs, checked.
 struct Setup {
     Workspace ws;
     std::vector<std::string> inputs;
-    QString error;
 };
 
-Setup Prepare(const CommandLine& line) {
+// The workspace and the inputs of line, or nothing once a failure is told on standard error.
+std::optional<Setup> Prepare(const CommandLine& line) {
     Setup setup;
     setup.inputs = InputsOf(line);
-    setup.error = PrepareWorkspace(line, setup.ws);
-    if (setup.error.isEmpty()) {
-        setup.error = CheckInputs(setup.inputs);
+    QString error = PrepareWorkspace(line, setup.ws);
+    if (error.isEmpty()) {
+        error = CheckInputs(setup.inputs);
+    }
+    if (!error.isEmpty()) {
+        ReportError(line.subcommand, error);
+        return std::nullopt;
     }
     return setup;
+}
+
+// The peptide list of a record typed into the peptide box, as "draw chart" reads the box: the
+// lines its walk visits. False when the box is empty, as then "draw chart" draws nothing.
+bool TypedList(const SequenceRecord& record, std::string& box, PeptideLines& lines) {
+    box = UpperCaseAscii(BoxLines(record.text));
+    lines.Clear();
+    if (box.empty()) {
+        return false;
+    }
+    ScanLines(box, LineFilter::Letter, [&](std::string_view peptide) { lines.AddLine(peptide); });
+    lines.Pad();
+    return true;
 }
 
 } // namespace
@@ -231,59 +193,62 @@ int WriteToStandardOutput(std::string_view text) {
 }
 
 int RunDigest(const CommandLine& line) {
-    Setup setup = Prepare(line);
-    if (!setup.error.isEmpty()) {
-        ReportError(line.subcommand, setup.error);
+    std::optional<Setup> setup = Prepare(line);
+    if (!setup) {
         return kExitFailed;
     }
-    const PeptideLists lists(line, setup.ws, PeptideLineBreak::Lf);
+    // "make peptide" on every record, the restriction box parsed once for all of them; cut
+    // straight from the record into the output, as only the window needs the cleaned text.
+    const bool cuts = PrepareCut(setup->ws);
+    const PeptideCutter cutter(setup->ws.tables, PeptideLineBreak::Lf);
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
-    return ForEachRecord(line.subcommand, setup.inputs, out, [&](SequenceRecord& record) {
-        WriteDigestRecord(out, record.header, lists.Cutter(), lists.Sequence(record));
+    return ForEachRecord(line.subcommand, setup->inputs, out, [&](SequenceRecord& record) {
+        WriteDigestRecord(out, record.header, cutter, cuts ? record.text : std::string_view());
     });
 }
 
 int RunPredict(const CommandLine& line) {
-    Setup setup = Prepare(line);
-    if (!setup.error.isEmpty()) {
-        ReportError(line.subcommand, setup.error);
+    std::optional<Setup> setup = Prepare(line);
+    if (!setup) {
         return kExitFailed;
     }
-    Workspace& ws = setup.ws;
-    // What "draw chart" reads before it draws, read once for all records: the retention box
-    // upper-cased and parsed, the scale boxes repaired, the axis.
+    Workspace& ws = setup->ws;
+    // What "make peptide" and "draw chart" read before they work, read once for all records.
     const bool retention = !ws.T_rt.empty();
-    ws.T_rt = UpperCaseAscii(ws.T_rt);
-    ParseRetentionText(ws.T_rt, ws.tables);
-    ReadScales(ws);
-    const PeakStyle style = CurrentPeakStyle(ws);
+    const bool cuts = PrepareCut(ws);
+    const ChartStyle chart = PrepareChart(ws);
+    const MarkedLineCutter cutter(ws.tables);
 
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
-    PredictTable table(out, ws.tables, style);
+    PredictTable table(out, ws.tables, chart.peaks);
     table.WriteColumns();
-    PeptideLists lists(line, ws, PeptideLineBreak::CrLf);
     PeptideLines lines;
-    return ForEachRecord(line.subcommand, setup.inputs, out, [&](SequenceRecord& record) {
+    std::string box;
+    return ForEachRecord(line.subcommand, setup->inputs, out, [&](SequenceRecord& record) {
         // "draw chart" draws nothing without a retention text or a peptide list.
-        if (!retention || !lists.Make(record, lines)) {
+        if (!retention) {
             return;
         }
-        if (lists.AreTyped()) {
-            table.WriteList(RecordName(record), lines);
-        } else {
+        if (line.peptides) {
+            if (TypedList(record, box, lines)) {
+                table.WriteList(RecordName(record), lines);
+            }
+            return;
+        }
+        cutter.Cut(cuts ? record.text : std::string_view(), lines);
+        if (lines.starts.back() != 0) { // no letters: one empty line, no list
             table.WriteCut(RecordName(record), lines);
         }
     });
 }
 
 int RunChart(const CommandLine& line) {
-    Setup setup = Prepare(line);
-    if (!setup.error.isEmpty()) {
-        ReportError(line.subcommand, setup.error);
+    std::optional<Setup> setup = Prepare(line);
+    if (!setup) {
         return kExitFailed;
     }
-    Workspace& ws = setup.ws;
-    const std::string& input = setup.inputs.front();
+    Workspace& ws = setup->ws;
+    const std::string& input = setup->inputs.front();
     SequenceRecordReader reader(PathOf(input), input);
     SequenceRecord record;
     SequenceRecord another;

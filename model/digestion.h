@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/peptidelines.h"
+#include "model/parametertables.h"
 #include "model/workspace.h"
 
 #include <array>
@@ -11,8 +11,23 @@
 
 namespace kelvo {
 
+/// The capital each byte stands for after upper-casing ("a" to "z" and "A" to "Z"), or 0 for a
+/// byte that cleaning drops.
+inline constexpr std::array<char, 256> kCleanedByte = [] {
+    std::array<char, 256> cleaned{};
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        cleaned[static_cast<unsigned char>(c)] = c;
+        cleaned[static_cast<unsigned char>(c - 'A' + 'a')] = c;
+    }
+    return cleaned;
+}();
+
 /// The text upper-cased (a to z only), keeping only the capitals "A" to "Z".
 std::string CleanSequence(std::string_view text);
+
+/// True when the capital letter is a cleavage site of tables: a non-zero value in either cut
+/// table.
+bool IsCleavageSite(const ParameterTables& tables, char letter);
 
 /// How the lines of a peptide list end: CR LF in the boxes, LF in files for other programs.
 enum class PeptideLineBreak { CrLf, Lf };
@@ -40,29 +55,27 @@ class PeptideCutter {
     /// with its peptide list: what "make peptide" does to its two boxes.
     void CleanAndCut(std::string& sequence, std::string& list) const;
 
-    /// Replaces lines with the peptide list of text as Write writes it, held as lines: the
-    /// letters of text cleaned, each line after the first beginning at a site, whose letter
-    /// carries kSiteMark. The first line is empty when the first letter is a site; a text
-    /// without letters gives one empty line.
-    void Split(std::string_view text, PeptideLines& lines) const;
-
   private:
     // What one byte of a sequence adds to the list: nothing, its capital, or a line break and
     // its capital; held in four bytes so that every byte is written by one store.
-    struct Piece {
+    struct ByteOutput {
         std::array<char, 4> text{};
         std::uint32_t length = 0;
     };
-    std::array<Piece, 256> pieces_{};
-    std::array<unsigned char, 256> marked_{}; ///< the letter a byte keeps, marked at a site; or 0
+    std::array<ByteOutput, 256> outputs_{};
 };
 
 /// Cleans T_seq in place and replaces T_can with its peptides, one a line joined by CR LF:
 /// every residue with a non-zero cut value in either cut table begins a new line.
 void MakePeptides(Workspace& ws);
 
-/// The "make peptide" action: nothing when T_seq or T_rs is empty; otherwise parses T_rs into
-/// the cut tables and runs MakePeptides.
+/// What "make peptide" does before it cuts, and kelvo-cli digest and predict once for all
+/// records: false when T_rs is empty, as then the action changes nothing; otherwise parses T_rs
+/// into the cut tables.
+bool PrepareCut(Workspace& ws);
+
+/// The "make peptide" action: nothing when T_seq or T_rs is empty; otherwise PrepareCut and
+/// MakePeptides.
 void MakePeptideAction(Workspace& ws);
 
 } // namespace kelvo

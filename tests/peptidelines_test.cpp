@@ -1,8 +1,9 @@
 #include "model/digestion.h"
 #include "model/parametertables.h"
-#include "model/peptidelines.h"
 #include "model/scanlines.h"
 #include "model/workspace.h"
+#include "throughput/markedlinecut.h"
+#include "throughput/peptidelines.h"
 
 #include <bit>
 #include <cstddef>
@@ -40,24 +41,24 @@ std::vector<Line> ByTheBox(const ParameterTables& tables, std::string_view text)
     return lines;
 }
 
-// The same from the split: the visited lines, summed in windows of the given sizes in turn.
-std::vector<Line> BySplit(const ParameterTables& tables, std::string_view text,
-                          const std::vector<std::size_t>& windows) {
-    PeptideLines split;
-    PeptideCutter(tables, PeptideLineBreak::CrLf).Split(text, split);
-    const std::size_t count = VisitedLineCount(split);
-    EXPECT_GE(split.letters.size(), split.starts.back() + PeptideLines::kPadding);
+// The same from the marked-line cut: the visited lines, summed in windows of the given sizes in
+// turn.
+std::vector<Line> ByTheCut(const ParameterTables& tables, std::string_view text,
+                           const std::vector<std::size_t>& windows) {
+    PeptideLines cut;
+    MarkedLineCutter(tables).Cut(text, cut);
+    const std::size_t count = VisitedLineCount(cut);
+    EXPECT_GE(cut.letters.size(), cut.starts.back() + PeptideLines::kPadding);
     std::vector<PeptideTotals> totals(count);
     const LineTotals summer(tables);
     for (std::size_t first = 0, w = 0; first < count; ++w) {
         const std::size_t size = std::min(windows[w % windows.size()], count - first);
-        summer.Sum(split, first, size, totals.data() + first);
+        summer.Sum(cut, first, size, totals.data() + first);
         first += size;
     }
     std::vector<Line> lines;
     for (std::size_t k = 0; k < count; ++k) {
-        std::string letters =
-            split.letters.substr(split.starts[k], split.starts[k + 1] - split.starts[k]);
+        std::string letters = cut.letters.substr(cut.starts[k], cut.starts[k + 1] - cut.starts[k]);
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const bool marked = (static_cast<unsigned char>(letters[i]) & kSiteMark) != 0;
             EXPECT_EQ(marked, k > 0 && i == 0) << "line " << k << " letter " << i;
@@ -98,7 +99,7 @@ ParameterTables SmallTables() {
     return tables;
 }
 
-TEST(PeptideLines, SplitAndSumAsTheChartReadsTheCutList) {
+TEST(PeptideLines, CutAndSumAsTheChartReadsTheCutList) {
     struct Case {
         std::string_view name;
         std::string_view text;
@@ -124,7 +125,7 @@ TEST(PeptideLines, SplitAndSumAsTheChartReadsTheCutList) {
         const std::vector<Line> expected = ByTheBox(SmallTables(), c.text);
         for (const std::vector<std::size_t>& sizes : windows) {
             SCOPED_TRACE(testing::Message() << "windows from " << sizes.front());
-            ExpectSameLines(expected, BySplit(SmallTables(), c.text, sizes));
+            ExpectSameLines(expected, ByTheCut(SmallTables(), c.text, sizes));
         }
     }
 }
@@ -164,16 +165,16 @@ TEST(PeptideLines, RandomTextsAndTablesGiveTheSameLinesAndTotals) {
             }
         }
         const std::vector<std::size_t> windows = {1 + below(9), 1 + below(200)};
-        ExpectSameLines(ByTheBox(tables, text), BySplit(tables, text, windows));
+        ExpectSameLines(ByTheBox(tables, text), ByTheCut(tables, text, windows));
         if (HasFatalFailure() || HasNonfatalFailure()) {
             return;
         }
     }
 }
 
-TEST(PeptideLines, SplitHoldsEveryLineOfATextOfManyPieces) {
+TEST(MarkedLineCutter, HoldsEveryLineOfATextOfManyBlocks) {
     // 100,000 repeats of "ake\n" are cut into the lines A, KEA, ..., KEA, KE, far more than one
-    // piece of text gives room for at first; repeat 16,384 begins the second piece of 64 kB.
+    // block of text reserves room for at first; repeat 16,384 begins the second block of 64 kB.
     std::string text;
     for (int i = 0; i < 100'000; ++i) {
         text += "ake\n";
@@ -183,7 +184,7 @@ TEST(PeptideLines, SplitHoldsEveryLineOfATextOfManyPieces) {
     PeptideLines lines;
     lines.letters = "OLD";
     lines.starts = {0, 1, 3};
-    PeptideCutter(tables, PeptideLineBreak::CrLf).Split(text, lines);
+    MarkedLineCutter(tables).Cut(text, lines);
     ASSERT_EQ(lines.LineCount(), 100'001U);
     EXPECT_EQ(lines.starts.back(), 300'000U);
     EXPECT_EQ(lines.letters.size(), 300'000U + PeptideLines::kPadding);
@@ -201,7 +202,7 @@ TEST(PeptideLines, SplitHoldsEveryLineOfATextOfManyPieces) {
     EXPECT_EQ(VisitedLineCount(lines), 100'001U);
 }
 
-TEST(PeptideLines, LinesAddedOneByOneAreLaidOutAsASplit) {
+TEST(PeptideLines, LinesAddedOneByOneAreLaidOutAsACut) {
     PeptideLines lines;
     lines.AddLine("MA");
     lines.AddLine("");

@@ -1,4 +1,4 @@
-#include "cli/shortestfloat.h"
+#include "throughput/shortestfloat.h"
 
 #include <bit>
 #include <charconv>

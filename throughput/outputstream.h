@@ -28,17 +28,17 @@ class OutputStream {
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
 
-    /// Room for at least bytes more bytes at the returned pointer; Advance tells how many were
-    /// put there. Writes what was gathered first when the buffer would pass kFlushBytes.
-    char* Space(std::size_t bytes) {
+    /// Reserves room for at least bytes more bytes at the returned pointer; Commit tells how many
+    /// were put there. Writes what was gathered first when the buffer would pass kFlushBytes.
+    char* Reserve(std::size_t bytes) {
         if (bytes > capacity_ - size_) {
             MakeRoom(bytes);
         }
         return buffer_.get() + size_;
     }
 
-    /// Takes the bytes put at Space.
-    void Advance(std::size_t bytes) { size_ += bytes; }
+    /// Commits bytes of those put at the pointer Reserve returned.
+    void Commit(std::size_t bytes) { size_ += bytes; }
 
     /// Appends bytes.
     void Append(std::string_view bytes);

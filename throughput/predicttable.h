@@ -1,12 +1,11 @@
 #pragma once
 
-// What digest and predict write for each record.
+// The table predict writes, record by record.
 #include "chart/rendering.h"
-#include "cli/outputstream.h"
-#include "cli/shortestfloat.h"
-#include "model/digestion.h"
 #include "model/parametertables.h"
-#include "model/peptidelines.h"
+#include "throughput/outputstream.h"
+#include "throughput/peptidelines.h"
+#include "throughput/shortestfloat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +19,6 @@ namespace kelvo {
 inline constexpr std::string_view kPredictColumns =
     "record\tindex\tpeptide\tretention\tvertical\tx\theight\n";
 
-/// Appends the digest of one record: ">", its header and LF, then the peptide list cutter
-/// writes for sequence (a cutter ending lines with LF) and an LF after its last line; a list
-/// that comes out empty adds nothing after the header.
-void WriteDigestRecord(OutputStream& out, std::string_view header, const PeptideCutter& cutter,
-                       std::string_view sequence);
-
 /// The predict table, written record by record.
 class PredictTable {
   public:
@@ -36,7 +29,7 @@ class PredictTable {
     void WriteColumns() { out_.Append(kPredictColumns); }
 
     /// Appends one row for every peptide the chart draws from the list a cut gave
-    /// (PeptideCutter::Split): the lines its walk visits (VisitedLineCount), numbered from 1.
+    /// (MarkedLineCutter::Cut): the lines its walk visits (VisitedLineCount), numbered from 1.
     /// A row holds the record (its tabs as blanks), the number, the peptide, its retention and
     /// vertical totals and the x and height of its peak, the four numbers as WriteShortest
     /// writes them, separated by tabs and ended by LF. Stops early once out is no longer open.

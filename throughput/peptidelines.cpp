@@ -1,4 +1,4 @@
-#include "model/peptidelines.h"
+#include "throughput/peptidelines.h"
 
 #include "model/residues.h"
 

@@ -1,4 +1,4 @@
-#include "cli/outputstream.h"
+#include "throughput/outputstream.h"
 
 #include "files/fileio.h"
 
@@ -52,8 +52,8 @@ void OutputStream::MakeRoom(std::size_t bytes) {
 }
 
 void OutputStream::Append(std::string_view bytes) {
-    std::memcpy(Space(bytes.size()), bytes.data(), bytes.size());
-    Advance(bytes.size());
+    std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+    Commit(bytes.size());
 }
 
 } // namespace kelvo

@@ -1,8 +1,7 @@
-#include "cli/outputwriters.h"
+#include "throughput/predicttable.h"
 
-#include "cli/peakplace.h"
-#include "cli/shortestfloat.h"
-#include "model/scanlines.h"
+#include "throughput/peakplace.h"
+#include "throughput/shortestfloat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,9 +16,6 @@
 namespace kelvo {
 
 namespace {
-
-// A long sequence is cut piece by piece, so the buffer never holds more than one piece's list.
-constexpr std::size_t kPieceBytes = 64 * 1024;
 
 // Bytes readable beyond a name or peptide, and writable beyond it in the output, for CopyPadded.
 constexpr std::size_t kCopyPadding = 16;
@@ -65,27 +61,6 @@ char* CopyLetters(char* out, const char* from, std::size_t size) {
 }
 
 } // namespace
-
-void WriteDigestRecord(OutputStream& out, std::string_view header, const PeptideCutter& cutter,
-                       std::string_view sequence) {
-    char* line = out.Space(header.size() + 2);
-    line[0] = '>';
-    std::memcpy(line + 1, header.data(), header.size());
-    line[header.size() + 1] = '\n';
-    out.Advance(header.size() + 2);
-    std::size_t listSize = 0;
-    while (!sequence.empty()) {
-        const std::string_view piece = sequence.substr(0, kPieceBytes);
-        char* const start = out.Space(PeptideCutter::Room(piece.size()));
-        const auto length = static_cast<std::size_t>(cutter.Write(piece, start) - start);
-        out.Advance(length);
-        listSize += length;
-        sequence.remove_prefix(piece.size());
-    }
-    if (listSize != 0) {
-        out.Append("\n");
-    }
-}
 
 // Slots of the two memories. The vertical values of the twenty residues sum to far fewer
 // distinct totals than the retention values do: in a proteome 2^14 slots (650 kB) find about 99
@@ -157,7 +132,7 @@ void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::
         const ShortestFloatCache::Texts& v = vertical_.Find(totals.vertical, height);
         const std::size_t length = starts[k + 1] - starts[k];
         ++index_;
-        char* const start = out_.Space(recordSize_ + length + kRoom);
+        char* const start = out_.Reserve(recordSize_ + length + kRoom);
         char* p = CopyPadded(start, record_.data(), recordSize_);
         *p++ = '\t';
         p = std::to_chars(p, p + 24, index_).ptr;
@@ -172,7 +147,7 @@ void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::
         *p++ = '\t';
         p = v.Write(p, 1);
         *p++ = '\n';
-        out_.Advance(static_cast<std::size_t>(p - start));
+        out_.Commit(static_cast<std::size_t>(p - start));
     }
 }
 

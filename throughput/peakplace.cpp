@@ -1,4 +1,4 @@
-#include "cli/peakplace.h"
+#include "throughput/peakplace.h"
 
 namespace kelvo {
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// The fast digest and predict path of kelvo-cli: the window's "make peptide" and "draw chart"
+// redone for whole proteomes, every result bit for bit the window's. Each piece, the window
+// routine it reproduces, and the test that pins it to that routine:
+//
+// - PeptideCutter::Write block by block (WriteDigestRecord, digestrecord.h): the list
+//   MakePeptides writes into the peptide box, with LF line ends.
+//   tests/digestion_test.cpp PeptideCutter.*, tests/kelvocli_test.cpp KelvoCliDigest.*
+// - MarkedLineCutter::Cut (markedlinecut.h): the same list as PeptideLines, the first letter of
+//   each line after the first marked with kSiteMark.
+//   tests/peptidelines_test.cpp PeptideLines.CutAndSumAsTheChartReadsTheCutList and
+//   MarkedLineCutter.HoldsEveryLineOfATextOfManyBlocks
+// - VisitedLineCount (peptidelines.h): the lines ScanLines visits in the peptide box, as
+//   DrawChart walks it.
+//   tests/peptidelines_test.cpp PeptideLines.RandomTextsAndTablesGiveTheSameLinesAndTotals
+// - LineTotals::Sum (peptidelines.h): SumTotals of each line, four lines at a time.
+//   tests/peptidelines_test.cpp PeptideLines.*
+// - PeakHeight (peakplace.h) beside the chart's own PeakX: the line DrawPeak draws.
+//   tests/predicttable_test.cpp PredictTable.RowsAreThePeaksTheChartDraws
+// - ShortestFloatCache and WriteShortest (shortestfloat.h): std::to_chars of a float.
+//   tests/shortestfloat_test.cpp
+// - PredictTable (predicttable.h): one row for each peak RedrawChart draws, in its order.
+//   tests/predicttable_test.cpp, tests/kelvocli_test.cpp KelvoCliPredict.*
+//
+// OutputStream (outputstream.h) gathers the output and writes it in large blocks.
+#include "throughput/digestrecord.h"
+#include "throughput/markedlinecut.h"
+#include "throughput/outputstream.h"
+#include "throughput/peakplace.h"
+#include "throughput/peptidelines.h"
+#include "throughput/predicttable.h"
+#include "throughput/shortestfloat.h"
