@@ -25,8 +25,7 @@ std::string_view VisibleText(std::string_view text, double x, int width,
     if (x + unkerned + slack * length + 2.0 * advances.widest < 0.0) {
         return {};
     }
-    const double shown =
-        std::max(std::ceil((width - x) / (advances.narrowest - slack)) + 2.0, 0.0);
+    const double shown = std::max(std::ceil((width - x) / (advances.narrowest - slack)) + 2.0, 0.0);
     return shown < length ? text.substr(0, static_cast<std::size_t>(shown)) : text;
 }
 
