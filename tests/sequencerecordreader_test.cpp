@@ -1,4 +1,4 @@
-#include "files/fastarecords.h"
+#include "files/sequencerecordreader.h"
 #include "tempfiles.h"
 
 #include <QByteArray>
