@@ -1,14 +1,14 @@
 #include "chart/imagecanvas.h"
 
 #include "chart/canvasbounds.h"
+#include "chart/linecover.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace kelvo {
@@ -31,16 +31,6 @@ bool Finite(float a, float b) {
 }
 
 } // namespace
-
-QColor ToQColor(Colour colour) {
-    return QColor(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8) & 0xFFU),
-                  static_cast<int>((colour >> 16) & 0xFFU));
-}
-
-CanvasColours ApplicationCanvasColours() {
-    const QPalette palette = QGuiApplication::palette();
-    return {palette.color(QPalette::Base), palette.color(QPalette::Text)};
-}
 
 ImageCanvas::ImageCanvas(const CanvasColours& colours)
     : colours_(colours), image_(BlankImage(1, 1, colours.background)) {
@@ -106,72 +96,52 @@ void ImageCanvas::FillRun(int x, int y, int width, int height, const QColor& col
 }
 
 void ImageCanvas::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
-    if (!Finite(x1, y1) || !Finite(x2, y2) || image_.isNull()) {
+    if (image_.isNull()) {
         return;
     }
-    // Walk the pixels of the longer axis ("major") that the line passes through with positive
-    // length; on the other axis take the pixel under the line at the middle of each step.
-    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-    double a1 = steep ? y1 : x1;
-    double b1 = steep ? x1 : y1;
-    double a2 = steep ? y2 : x2;
-    double b2 = steep ? x2 : y2;
-    if (a1 > a2) {
-        std::swap(a1, a2);
-        std::swap(b1, b2);
-    }
-    if (a1 == a2) {
-        return; // a line of no length covers no pixel
-    }
-    const int majorSize = steep ? Height() : Width();
-    const int minorSize = steep ? Width() : Height();
-    const double first = std::max(std::floor(a1), 0.0);
-    const double last = std::min(std::ceil(a2) - 1.0, majorSize - 1.0);
-    if (first > last) {
+    const std::optional<LineCover> cover = CoverLine(x1, y1, x2, y2, Width(), Height());
+    if (!cover) {
         return;
     }
     const QColor qcolour = ToQColor(colour);
-    // A run of pixels along the major axis from start, at minor on the other.
-    auto fillRun = [&](int start, int minor, int length) {
-        if (steep) {
-            FillRun(minor, start, 1, length, qcolour);
+    // A run of pixels along the longer axis from start, at across on the other.
+    auto fillRun = [&](int start, int across, int length) {
+        if (across < 0 || across >= cover->acrossSize) {
+            return;
+        }
+        if (cover->upright) {
+            FillRun(across, start, 1, length, qcolour);
         } else {
-            FillRun(start, minor, length, 1, qcolour);
+            FillRun(start, across, length, 1, qcolour);
         }
     };
-    const auto firstPixel = static_cast<int>(first);
-    const auto lastPixel = static_cast<int>(last);
-    if (b1 == b2) {
+    if (cover->IsStraight()) {
         // Upright and level lines, all the chart draws, are one run.
-        const double minor = std::floor(b1);
-        if (minor >= 0 && minor < minorSize) {
-            fillRun(firstPixel, static_cast<int>(minor), lastPixel - firstPixel + 1);
+        const double across = std::floor(cover->acrossFrom);
+        if (across >= 0 && across < cover->acrossSize) {
+            fillRun(cover->first, static_cast<int>(across), cover->last - cover->first + 1);
         }
         return;
     }
-    const double slope = (b2 - b1) / (a2 - a1);
-    int runStart = 0;
+    int runStart = cover->first;
     int runLength = 0;
-    int runMinor = 0;
-    auto flush = [&] {
-        if (runLength > 0 && runMinor >= 0 && runMinor < minorSize) {
-            fillRun(runStart, runMinor, runLength);
-        }
-    };
-    for (int m = firstPixel; m <= lastPixel; ++m) {
-        const double centre = std::clamp(m + 0.5, a1, a2);
-        const auto minor = static_cast<int>(std::clamp(std::floor(b1 + (centre - a1) * slope), -1.0,
-                                                       static_cast<double>(minorSize)));
-        if (runLength > 0 && minor == runMinor) {
+    int runAcross = 0;
+    for (int m = cover->first; m <= cover->last; ++m) {
+        const int across = cover->AcrossAt(m);
+        if (runLength > 0 && across == runAcross) {
             ++runLength;
             continue;
         }
-        flush();
+        if (runLength > 0) {
+            fillRun(runStart, runAcross, runLength);
+        }
         runStart = m;
-        runMinor = minor;
+        runAcross = across;
         runLength = 1;
     }
-    flush();
+    if (runLength > 0) {
+        fillRun(runStart, runAcross, runLength);
+    }
 }
 
 void ImageCanvas::SetFontSize(float points) {

@@ -1,26 +1,14 @@
 #pragma once
 
 #include "chart/canvas.h"
+#include "chart/colour.h"
 #include "chart/textextent.h"
 
-#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 
 namespace kelvo {
-
-/// The colours a canvas paints with.
-struct CanvasColours {
-    QColor background; ///< the window background, where nothing is drawn
-    QColor foreground; ///< the window text, for text
-};
-
-/// The QColor of a 0x00BBGGRR colour.
-QColor ToQColor(Colour colour);
-
-/// The background and text colours of the application's palette (needs a QGuiApplication).
-CanvasColours ApplicationCanvasColours();
 
 /// A Canvas on a QImage, painted with the serif face "Times New Roman" at 96 dots per inch.
 /// A line sets, along its longer axis, every pixel its path passes through with positive length,

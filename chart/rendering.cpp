@@ -1,6 +1,7 @@
 #include "chart/rendering.h"
 
 #include "chart/canvasbounds.h"
+#include "chart/scrollbars.h"
 #include "chart/settings.h"
 #include "model/asciitext.h"
 #include "model/leadingnumber.h"

@@ -2,7 +2,7 @@
 
 #include "chart/canvas.h"
 #include "chart/canvasbounds.h"
-#include "chart/scrollbars.h"
+#include "chart/chartview.h"
 #include "model/workspace.h"
 
 #include <string_view>

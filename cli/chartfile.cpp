@@ -1,8 +1,9 @@
 #include "cli/chartfile.h"
 
+#include "chart/chartview.h"
+#include "chart/colour.h"
 #include "chart/imagecanvas.h"
 #include "chart/rendering.h"
-#include "chart/scrollbars.h"
 #include "cli/svgcanvas.h"
 #include "files/bitmapfile.h"
 

@@ -1,6 +1,7 @@
 #include "cli/svgcanvas.h"
 
 #include "chart/canvasbounds.h"
+#include "chart/linecover.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace kelvo {
@@ -61,27 +63,20 @@ void SvgCanvas::DrawLine(float x1, float y1, float x2, float y2, Colour colour) 
         shapes_.push_back(std::move(line));
         return;
     }
-    // Upright and level lines cover the pixels ImageCanvas sets for them: along the line every
-    // pixel it passes through with positive length, across it the pixel under it.
-    const bool upright = x1 == x2;
-    double from = upright ? y1 : x1;
-    double to = upright ? y2 : x2;
-    if (from > to) {
-        std::swap(from, to);
+    // Upright and level lines are stroked over the pixels ImageCanvas sets for them.
+    const std::optional<LineCover> cover = CoverLine(x1, y1, x2, y2, width_, height_);
+    if (!cover) {
+        return;
     }
-    const int alongSize = upright ? height_ : width_;
-    const int acrossSize = upright ? width_ : height_;
-    const double first = std::max(std::floor(from), 0.0);
-    const double last = std::min(std::ceil(to) - 1.0, alongSize - 1.0);
-    const double across = std::floor(upright ? x1 : y1);
-    if (first > last || across < 0 || across >= acrossSize) {
+    const double across = std::floor(cover->acrossFrom);
+    if (across < 0 || across >= cover->acrossSize) {
         return;
     }
     const double middle = across + 0.5;
-    line.x1 = upright ? middle : first;
-    line.y1 = upright ? first : middle;
-    line.x2 = upright ? middle : last + 1.0;
-    line.y2 = upright ? last + 1.0 : middle;
+    line.x1 = cover->upright ? middle : cover->first;
+    line.y1 = cover->upright ? cover->first : middle;
+    line.x2 = cover->upright ? middle : cover->last + 1.0;
+    line.y2 = cover->upright ? cover->last + 1.0 : middle;
     shapes_.push_back(std::move(line));
 }
 

@@ -2,7 +2,7 @@
 
 // The chart as a vector drawing: a Canvas that keeps lines and texts and writes them as SVG.
 #include "chart/canvas.h"
-#include "chart/imagecanvas.h"
+#include "chart/colour.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,8 @@
 #include "ui/mainwindow.h"
 
+#include "chart/colour.h"
 #include "chart/rendering.h"
+#include "chart/scrollbars.h"
 #include "chart/viewport.h"
 #include "model/digestion.h"
 #include "model/version.h"

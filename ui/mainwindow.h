@@ -1,7 +1,7 @@
 #pragma once
 
+#include "chart/chartview.h"
 #include "chart/imagecanvas.h"
-#include "chart/scrollbars.h"
 #include "chart/zoom.h"
 #include "files/fileactions.h"
 #include "files/filedialogs.h"

@@ -1,6 +1,6 @@
 #include "ui/picturesurface.h"
 
-#include "chart/imagecanvas.h"
+#include "chart/colour.h"
 
 #include <QMouseEvent>
 
