@@ -6,19 +6,15 @@
 #include "chart/rendering.h"
 #include "cli/svgcanvas.h"
 #include "files/bitmapfile.h"
+#include "files/messages.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QImageWriter>
 
 namespace kelvo {
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Cli", text);
-}
 
 // Encoded in memory first: the file is then written through SafeFileWriter, which sees every
 // short write, and is replaced only once all of it is there.

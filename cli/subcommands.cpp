@@ -3,6 +3,7 @@
 #include "chart/rendering.h"
 #include "chart/settings.h"
 #include "cli/chartfile.h"
+#include "files/messages.h"
 #include "files/parameterfile.h"
 #include "files/sequencerecordreader.h"
 #include "model/asciitext.h"
@@ -16,7 +17,6 @@
 #include "throughput/peptidelines.h"
 #include "throughput/predicttable.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -28,10 +28,6 @@
 namespace kelvo {
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Cli", text);
-}
 
 QString PathOf(const std::string& argument) {
     return QFile::decodeName(argument.c_str());
@@ -253,8 +249,9 @@ int RunChart(const CommandLine& line) {
     SequenceRecord record;
     SequenceRecord another;
     if (reader.Next(record) && reader.Next(another)) {
-        ReportError(line.subcommand, Tr("%1 holds more than one record; chart draws one")
-                                         .arg(input == "-" ? Tr("standard input") : PathOf(input)));
+        ReportError(
+            line.subcommand,
+            Tr("%1 holds more than one record; chart draws one").arg(DisplayName(PathOf(input))));
         return kExitFailed;
     }
     if (!reader.Error().isEmpty()) {
@@ -274,8 +271,8 @@ int RunChart(const CommandLine& line) {
         return kExitFailed;
     }
     if (ws.T_can.empty()) {
-        ReportError(line.subcommand, Tr("nothing to draw: %1 holds no peptides")
-                                         .arg(input == "-" ? Tr("standard input") : PathOf(input)));
+        ReportError(line.subcommand,
+                    Tr("nothing to draw: %1 holds no peptides").arg(DisplayName(PathOf(input))));
         return kExitFailed;
     }
     const FileWrite written = WriteChartFile(ws, PathOf(line.output), line.format, title);

@@ -1,7 +1,8 @@
 #include "files/bitmapfile.h"
 
+#include "files/messages.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
@@ -14,10 +15,6 @@ namespace {
 constexpr int kFileHeaderBytes = 14;
 constexpr int kInfoHeaderBytes = 40;
 constexpr int kPixelOffset = kFileHeaderBytes + kInfoHeaderBytes;
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Files", text);
-}
 
 // Appends value in little-endian order, as every number in a BMP header is.
 template <typename T> void AppendLittleEndian(QByteArray& bytes, T value) {

@@ -2,11 +2,10 @@
 
 #include "files/bitmapfile.h"
 #include "files/extension.h"
+#include "files/messages.h"
 #include "files/parameterfile.h"
 #include "files/sequencefile.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <algorithm>
@@ -17,10 +16,6 @@
 namespace kelvo {
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Files", text);
-}
 
 // The member that holds the box a target names, or null for any other target.
 std::string Workspace::*ParameterBox(int target) {
@@ -57,8 +52,8 @@ class ReadProgressDialog {
         if (owner == nullptr) {
             return;
         }
-        dialog_ = std::make_unique<QProgressDialog>(
-            Tr("Reading %1 ...").arg(QDir::toNativeSeparators(path)), QString(), 0, kSteps, owner);
+        dialog_ = std::make_unique<QProgressDialog>(Tr("Reading %1 ...").arg(DisplayName(path)),
+                                                    QString(), 0, kSteps, owner);
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setMinimumDuration(1000);
         dialog_->setValue(0);
@@ -80,7 +75,7 @@ class ReadProgressDialog {
 };
 
 QString ReplacedNotice(int replaced, const QString& path) {
-    const QString file = QDir::toNativeSeparators(path);
+    const QString file = DisplayName(path);
     if (replaced == 1) {
         return Tr("Saved %1. One character could not be written in Latin-1 and was saved as "
                   "\"?\".")

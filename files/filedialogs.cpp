@@ -1,5 +1,7 @@
 #include "files/filedialogs.h"
 
+#include "files/messages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -11,10 +13,6 @@
 namespace kelvo {
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Files", text);
-}
 
 // lastFolder is the folder of the file chosen last through the same asker, empty before the
 // first; a folder removed since is passed over.
@@ -51,7 +49,7 @@ QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, QString&
         if (request.save && !chosen.absoluteDir().exists()) {
             QMessageBox::warning(&dialog, request.title,
                                  Tr("%1\nThe folder does not exist. Choose another one.")
-                                     .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                                     .arg(DisplayName(chosen.absolutePath())));
             continue;
         }
         lastFolder = chosen.absolutePath();
@@ -62,7 +60,7 @@ QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, QString&
 bool RunReplaceQuestion(QWidget* owner, const QString& path) {
     const QMessageBox::StandardButton answer = QMessageBox::question(
         owner, Tr("Replace file"),
-        Tr("%1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path)),
+        Tr("%1 already exists. Do you want to replace it?").arg(DisplayName(path)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }

@@ -1,17 +1,11 @@
 #include "files/fileio.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QtGlobal>
 
 namespace kelvo {
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Files", text);
-}
 
 QString TooLarge(qint64 maxBytes) {
     constexpr qint64 kMiB = 1024 * 1024;
@@ -22,14 +16,6 @@ QString TooLarge(qint64 maxBytes) {
 }
 
 } // namespace
-
-QString CannotRead(const QString& path, const QString& reason) {
-    return Tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
-
-QString CannotWrite(const QString& path, const QString& reason) {
-    return Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
 
 QString ReadFileInChunks(const QString& path, qint64 maxBytes,
                          const std::function<void(QByteArrayView)>& consume,

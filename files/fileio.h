@@ -1,6 +1,8 @@
 #pragma once
 
 // Reading and writing whole files the safe way, shared by every file format of the program.
+#include "files/messages.h"
+
 #include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
@@ -22,12 +24,6 @@ struct FileWrite {
     QString error;
     int replaced = 0;
 };
-
-/// "Cannot read <path>: <reason>", the path in the platform's separators.
-QString CannotRead(const QString& path, const QString& reason);
-
-/// "Cannot write <path>: <reason>", the path in the platform's separators.
-QString CannotWrite(const QString& path, const QString& reason);
 
 /// Reads the file at path chunk by chunk, handing each chunk to consume in file order; returns
 /// the empty text on success, else the error text naming the file and the reason. A file of more

@@ -2,7 +2,6 @@
 
 #include "files/fileio.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -12,10 +11,6 @@
 namespace kelvo {
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Files", text);
-}
 
 bool IsLineBreak(char c) {
     return c == '\n' || c == '\r';
@@ -55,7 +50,7 @@ std::string BoxLines(std::string_view text) {
 }
 
 SequenceRecordReader::SequenceRecordReader(const QString& path, std::string unnamed)
-    : path_(path == QStringLiteral("-") ? Tr("standard input") : path) {
+    : path_(DisplayName(path)) {
     current_.header = std::move(unnamed);
     bool opened = false;
     if (path == QStringLiteral("-")) {

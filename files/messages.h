@@ -1,0 +1,22 @@
+#pragma once
+
+// The wording of the messages about files, shared by the window and kelvo-cli: one translation
+// context, one way to name a file, one "Cannot read" and one "Cannot write".
+#include <QString>
+
+namespace kelvo {
+
+/// text in the user's language, from the program's one translation context.
+QString Tr(const char* text);
+
+/// How a file is named in a message: "standard input" for "-", else its path in the platform's
+/// separators.
+QString DisplayName(const QString& path);
+
+/// "Cannot read <path>: <reason>", the path in the platform's separators.
+QString CannotRead(const QString& path, const QString& reason);
+
+/// "Cannot write <path>: <reason>", the path in the platform's separators.
+QString CannotWrite(const QString& path, const QString& reason);
+
+} // namespace kelvo
