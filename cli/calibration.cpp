@@ -31,8 +31,8 @@ struct Inputs {
 bool ReadInputs(const CommandLine& line, Inputs& inputs) {
     const Subcommand command = line.subcommand;
     Workspace ws;
-    if (const QString error = PrepareWorkspace(line, ws); !error.isEmpty()) {
-        ReportError(command, error);
+    if (const FileRead read = PrepareWorkspace(line, ws); !read.ok) {
+        ReportError(command, read.error);
         return false;
     }
     ParseRetentionText(UpperCaseAscii(ws.T_rt), inputs.tables);

@@ -33,32 +33,32 @@ QString PathOf(const std::string& argument) {
     return QFile::decodeName(argument.c_str());
 }
 
-// Reads one parameter box from the file at path; the error text when it cannot be read.
-QString ReadParameterBox(const std::string& path, std::string& box) {
+// Reads one parameter box from the file at path.
+FileRead ReadParameterBox(const std::string& path, std::string& box) {
     const QString file = PathOf(path);
     if (QFileInfo(file).isDir()) {
-        return CannotRead(file, Tr("it is a directory"));
+        return {false, CannotRead(file, Tr("it is a directory"))};
     }
     ParameterRead read = ReadParameterFile(file);
     if (!read.ok) {
-        return read.error;
+        return {false, read.error};
     }
     box = std::move(read.text);
-    return {};
+    return {true, {}};
 }
 
 } // namespace
 
-QString PrepareWorkspace(const CommandLine& line, Workspace& ws) {
+FileRead PrepareWorkspace(const CommandLine& line, Workspace& ws) {
     SetDefaults(ws);
     if (!line.retentionFile.empty()) {
-        if (QString error = ReadParameterBox(line.retentionFile, ws.T_rt); !error.isEmpty()) {
-            return error;
+        if (FileRead read = ReadParameterBox(line.retentionFile, ws.T_rt); !read.ok) {
+            return read;
         }
     }
     if (!line.restrictionFile.empty()) {
-        if (QString error = ReadParameterBox(line.restrictionFile, ws.T_rs); !error.isEmpty()) {
-            return error;
+        if (FileRead read = ReadParameterBox(line.restrictionFile, ws.T_rs); !read.ok) {
+            return read;
         }
     }
     if (line.axis) {
@@ -76,7 +76,7 @@ QString PrepareWorkspace(const CommandLine& line, Workspace& ws) {
     if (line.colour) {
         ws.Option_colour = *line.colour;
     }
-    return {};
+    return {true, {}};
 }
 
 namespace {
@@ -86,16 +86,16 @@ std::vector<std::string> InputsOf(const CommandLine& line) {
 }
 
 // Every input file can be opened: a mistyped name fails before anything is written.
-QString CheckInputs(const std::vector<std::string>& inputs) {
+FileRead CheckInputs(const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs) {
         if (input != "-") {
             const SequenceRecordReader probe(PathOf(input), {});
-            if (!probe.Error().isEmpty()) {
-                return probe.Error();
+            if (probe.Failed()) {
+                return {false, probe.Error()};
             }
         }
     }
-    return {};
+    return {true, {}};
 }
 
 // The exit status once everything is written: a reader that went away is no failure.
@@ -119,7 +119,7 @@ int ForEachRecord(Subcommand subcommand, const std::vector<std::string>& inputs,
         while (out.IsOpen() && reader.Next(record)) {
             use(record);
         }
-        if (!reader.Error().isEmpty()) {
+        if (reader.Failed()) {
             out.Flush();
             ReportError(subcommand, reader.Error());
             return kExitFailed;
@@ -146,12 +146,12 @@ struct Setup {
 std::optional<Setup> Prepare(const CommandLine& line) {
     Setup setup;
     setup.inputs = InputsOf(line);
-    QString error = PrepareWorkspace(line, setup.ws);
-    if (error.isEmpty()) {
-        error = CheckInputs(setup.inputs);
+    FileRead read = PrepareWorkspace(line, setup.ws);
+    if (read.ok) {
+        read = CheckInputs(setup.inputs);
     }
-    if (!error.isEmpty()) {
-        ReportError(line.subcommand, error);
+    if (!read.ok) {
+        ReportError(line.subcommand, read.error);
         return std::nullopt;
     }
     return setup;
@@ -254,7 +254,7 @@ int RunChart(const CommandLine& line) {
             Tr("%1 holds more than one record; chart draws one").arg(DisplayName(PathOf(input))));
         return kExitFailed;
     }
-    if (!reader.Error().isEmpty()) {
+    if (reader.Failed()) {
         ReportError(line.subcommand, reader.Error());
         return kExitFailed;
     }

@@ -3,6 +3,7 @@
 // The three subcommands, each a short recipe: set up the workspace as the window starts, read
 // the inputs record by record, run the window's actions, write the result.
 #include "cli/commandline.h"
+#include "files/fileio.h"
 #include "model/workspace.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ void ReportError(Subcommand subcommand, std::string_view message);
 void ReportError(Subcommand subcommand, const QString& message);
 
 /// Sets ws up as the window starts, then puts the parameter files and settings of line into
-/// its boxes; the error text when a file cannot be read.
-QString PrepareWorkspace(const CommandLine& line, Workspace& ws);
+/// its boxes.
+FileRead PrepareWorkspace(const CommandLine& line, Workspace& ws);
 
 } // namespace kelvo

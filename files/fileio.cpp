@@ -17,32 +17,35 @@ QString TooLarge(qint64 maxBytes) {
 
 } // namespace
 
-QString ReadFileInChunks(const QString& path, qint64 maxBytes,
-                         const std::function<void(QByteArrayView)>& consume,
-                         const ReadProgress& progress) {
+FileRead ReadFileInChunks(const QString& path, qint64 maxBytes,
+                          const std::function<void(QByteArrayView)>& consume,
+                          const ReadProgress& progress) {
+    const auto failed = [&path](const QString& reason) {
+        return FileRead{false, CannotRead(path, reason)};
+    };
     QFile file(path);
     // Unbuffered: the chunks go straight from the file into our buffer, with no copy between.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return CannotRead(path, file.errorString());
+        return failed(file.errorString());
     }
     const qint64 size = file.size();
     if (size > maxBytes) {
-        return CannotRead(path, TooLarge(maxBytes));
+        return failed(TooLarge(maxBytes));
     }
     QByteArray chunk(kFileChunkBytes, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 count = file.read(chunk.data(), chunk.size());
         if (count < 0) {
-            return CannotRead(path, file.errorString());
+            return failed(file.errorString());
         }
         if (count == 0) {
-            return {};
+            return {true, {}};
         }
         // The size told at opening is no bound for a file that grows while it is read.
         total += count;
         if (total > maxBytes) {
-            return CannotRead(path, TooLarge(maxBytes));
+            return failed(TooLarge(maxBytes));
         }
         consume(QByteArrayView(chunk.constData(), count));
         if (progress) {

@@ -25,12 +25,17 @@ struct FileWrite {
     int replaced = 0;
 };
 
-/// Reads the file at path chunk by chunk, handing each chunk to consume in file order; returns
-/// the empty text on success, else the error text naming the file and the reason. A file of more
-/// than maxBytes is refused; after an error, whatever consume was given must be dropped.
-QString ReadFileInChunks(const QString& path, qint64 maxBytes,
-                         const std::function<void(QByteArrayView)>& consume,
-                         const ReadProgress& progress);
+/// The outcome of reading a file: ok, or the error text naming the file and the reason.
+struct FileRead {
+    bool ok = false;
+    QString error;
+};
+
+/// Reads the file at path chunk by chunk, handing each chunk to consume in file order. A file of
+/// more than maxBytes is refused; after an error, whatever consume was given must be dropped.
+FileRead ReadFileInChunks(const QString& path, qint64 maxBytes,
+                          const std::function<void(QByteArrayView)>& consume,
+                          const ReadProgress& progress);
 
 /// Writes a file whole or not at all: the content goes to a new file beside the old one, and
 /// only Finish, when every write succeeded, puts it in the old file's place; a writer destroyed

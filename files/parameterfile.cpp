@@ -99,7 +99,7 @@ class FieldReader {
 
 } // namespace
 
-QByteArray EncodeParameterFile(std::string_view text, int* replaced) {
+ParameterFileBytes EncodeParameterFile(std::string_view text) {
     const QString unicode = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QByteArray bytes;
     bytes.reserve(unicode.size() + 4);
@@ -123,10 +123,7 @@ QByteArray EncodeParameterFile(std::string_view text, int* replaced) {
         ++count;
     }
     bytes.append("\"\r\n");
-    if (replaced != nullptr) {
-        *replaced = count;
-    }
-    return bytes;
+    return {bytes, count};
 }
 
 std::string DecodeParameterFile(QByteArrayView bytes) {
@@ -137,21 +134,20 @@ std::string DecodeParameterFile(QByteArrayView bytes) {
 
 ParameterRead ReadParameterFile(const QString& path, const ReadProgress& progress) {
     FieldReader reader;
-    const QString error = ReadFileInChunks(
+    const FileRead read = ReadFileInChunks(
         path, kMaxParameterFileBytes, [&](QByteArrayView chunk) { reader.Feed(chunk); }, progress);
-    if (!error.isEmpty()) {
-        return {false, {}, error};
+    if (!read.ok) {
+        return {false, {}, read.error};
     }
     return {true, reader.Take(), {}};
 }
 
 FileWrite WriteParameterFile(const QString& path, std::string_view text) {
-    int replaced = 0;
-    const QByteArray bytes = EncodeParameterFile(text, &replaced);
+    const ParameterFileBytes file = EncodeParameterFile(text);
     SafeFileWriter writer(path);
-    writer.Write(bytes);
+    writer.Write(file.bytes);
     FileWrite result = writer.Finish();
-    result.replaced = result.ok ? replaced : 0;
+    result.replaced = result.ok ? file.replaced : 0;
     return result;
 }
 

@@ -29,9 +29,15 @@ namespace kelvo {
 /// residues); a larger file is refused, so that no box has to show a text that freezes it.
 inline constexpr qint64 kMaxParameterFileBytes = 1024 * 1024;
 
+/// The bytes of a parameter file and how many characters in them stand as "?".
+struct ParameterFileBytes {
+    QByteArray bytes;
+    int replaced = 0; ///< characters outside Latin-1, each written as "?"
+};
+
 /// The exact bytes of the parameter file for a UTF-8 text; each character outside Latin-1 is
-/// written as "?", and replaced, when not null, receives how many were.
-QByteArray EncodeParameterFile(std::string_view text, int* replaced);
+/// written as "?".
+ParameterFileBytes EncodeParameterFile(std::string_view text);
 
 /// The text of a parameter file's bytes by the field rules above: its last field, as UTF-8.
 std::string DecodeParameterFile(QByteArrayView bytes);

@@ -60,10 +60,10 @@ class SequenceCleaner {
 
 SequenceRead ReadSequenceFile(const QString& path, const ReadProgress& progress) {
     SequenceCleaner cleaner;
-    const QString error = ReadFileInChunks(
+    const FileRead read = ReadFileInChunks(
         path, kMaxSequenceFileBytes, [&](QByteArrayView chunk) { cleaner.Feed(chunk); }, progress);
-    if (!error.isEmpty()) {
-        return {false, {}, error};
+    if (!read.ok) {
+        return {false, {}, read.error};
     }
     return {true, cleaner.Take(), {}};
 }

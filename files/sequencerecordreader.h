@@ -53,6 +53,8 @@ class SequenceRecordReader {
     /// The empty text while opening and reading succeed, else "Cannot read <path>: <reason>"
     /// ("standard input" for "-").
     const QString& Error() const { return error_; }
+    /// True once opening or reading failed.
+    bool Failed() const { return !error_.isEmpty(); }
 
     /// Replaces record with the next record, reusing its buffers; false, with record cleared,
     /// at the end of the input or after an error.

@@ -45,9 +45,9 @@ class ParameterFileEncodes : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(ParameterFileEncodes, TheExactBytes) {
     const EncodeCase& c = GetParam();
-    int replaced = -1;
-    EXPECT_EQ(Bytes(EncodeParameterFile(c.text, &replaced)), c.bytes);
-    EXPECT_EQ(replaced, c.replaced);
+    const ParameterFileBytes file = EncodeParameterFile(c.text);
+    EXPECT_EQ(Bytes(file.bytes), c.bytes);
+    EXPECT_EQ(file.replaced, c.replaced);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     EncodeName);
 
 TEST(ParameterFileEncode, AcceptsNoCounter) {
-    EXPECT_EQ(Bytes(EncodeParameterFile("\xCE\xA9", nullptr)), "\"?\"\r\n");
+    EXPECT_EQ(Bytes(EncodeParameterFile("\xCE\xA9").bytes), "\"?\"\r\n");
 }
 
 // What the field reader makes of the bytes of a file.

@@ -166,7 +166,7 @@ TEST(ParameterSets, EveryFileIsTheWritersOutputInTheBoxesLineForm) {
         const ParameterRead read = ReadParameterFile(path);
         ASSERT_TRUE(read.ok);
         // "open" then "save" gives the same bytes back.
-        EXPECT_EQ(bytes, EncodeParameterFile(read.text, nullptr));
+        EXPECT_EQ(bytes, EncodeParameterFile(read.text).bytes);
 
         // Lines broken by CR LF, none at the end; retention files list the twenty residues in
         // alphabetical order, as "letter:retention:vertical".
