@@ -42,8 +42,8 @@ bool MayWrite(QWidget* owner, const FileAsker& asker, const QString& chosen, con
     return AskReplaceFile(owner, asker, path);
 }
 
-// Shows how far a long read has come: only with an owner, only once the read has taken a
-// second, modal, and without a cancel button.
+// Shows how far a long read has come, for as long as it lives: only with an owner, only once the
+// read has taken a second, modal, and without a cancel button.
 class ReadProgressDialog {
   public:
     static constexpr int kSteps = 1000;
@@ -94,11 +94,7 @@ ActionOutcome ImportSequence(Workspace& ws, QWidget* owner, const FileAsker& ask
         return {};
     }
     const QString path = EnsureExtension(chosen, u".txt");
-    SequenceRead read;
-    {
-        const ReadProgressDialog progress(owner, path);
-        read = ReadSequenceFile(path, progress.Callback());
-    }
+    SequenceRead read = ReadSequenceFile(path, ReadProgressDialog(owner, path).Callback());
     if (!read.ok) {
         return {read.error, {}};
     }
@@ -117,11 +113,7 @@ ActionOutcome OpenParameterFile(Workspace& ws, QWidget* owner, const FileAsker& 
         return {};
     }
     const QString path = EnsureExtension(chosen, u".klv");
-    ParameterRead read;
-    {
-        const ReadProgressDialog progress(owner, path);
-        read = ReadParameterFile(path, progress.Callback());
-    }
+    ParameterRead read = ReadParameterFile(path, ReadProgressDialog(owner, path).Callback());
     if (!read.ok) {
         return {read.error, {}};
     }

@@ -39,26 +39,27 @@ template <class Table> float Sum(const Table& table, std::string_view peptide) {
     return sum;
 }
 
-} // namespace
-
-void ParseRetentionText(std::string_view text, ParameterTables& tables) {
-    tables.retention.fill(0.0F);
-    tables.vertical.fill(0.0F);
+// Clears both tables, then stores the two numbers of every line of text at its residue's slot,
+// each as convert makes it.
+template <class Table, class Convert>
+void ParsePairs(std::string_view text, Table& first, Table& second, Convert&& convert) {
+    first.fill({});
+    second.fill({});
     ForEachParameterLine(text, [&](const ParameterLine& line) {
         const auto slot = static_cast<std::size_t>(line.slot);
-        tables.retention[slot] = ToSingle(line.first);
-        tables.vertical[slot] = ToSingle(line.second);
+        first[slot] = convert(line.first);
+        second[slot] = convert(line.second);
     });
 }
 
+} // namespace
+
+void ParseRetentionText(std::string_view text, ParameterTables& tables) {
+    ParsePairs(text, tables.retention, tables.vertical, ToSingle);
+}
+
 void ParseRestrictionText(std::string_view text, ParameterTables& tables) {
-    tables.nTermCut.fill(0);
-    tables.cTermCut.fill(0);
-    ForEachParameterLine(text, [&](const ParameterLine& line) {
-        const auto slot = static_cast<std::size_t>(line.slot);
-        tables.nTermCut[slot] = RoundToInt32(line.first);
-        tables.cTermCut[slot] = RoundToInt32(line.second);
-    });
+    ParsePairs(text, tables.nTermCut, tables.cTermCut, RoundToInt32);
 }
 
 float SumRetention(const ParameterTables& tables, std::string_view peptide) {
