@@ -94,16 +94,16 @@ TEST(PredictTable, RowsAreThePeaksTheChartDraws) {
             ASSERT_LE(rows.size(), lines.size());
             // After the peaks come the ticks of the scale, whose lines start at the top edge.
             if (rows.size() < lines.size()) {
-                EXPECT_EQ(lines[rows.size()].b, 0.0F);
+                EXPECT_EQ(lines[rows.size()].y1, 0.0F);
             }
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 ASSERT_EQ(rows[k].size(), 7U);
                 EXPECT_EQ(rows[k][1], std::to_string(k + 1));
                 EXPECT_EQ(rows[k][2], labels[k].text);
-                EXPECT_EQ(BitsOf(rows[k][5]), std::bit_cast<std::uint32_t>(lines[k].a));
+                EXPECT_EQ(BitsOf(rows[k][5]), std::bit_cast<std::uint32_t>(lines[k].x1));
                 const float top = bottom - std::bit_cast<float>(BitsOf(rows[k][6]));
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(top),
-                          std::bit_cast<std::uint32_t>(lines[k].d));
+                          std::bit_cast<std::uint32_t>(lines[k].y2));
             }
         }
     }

@@ -17,23 +17,32 @@ namespace kelvo {
 struct CanvasCall {
     enum class Kind { Clear, SetBounds, DrawLine, SetFontSize, SetTextPosition, DrawText };
     Kind kind = Kind::Clear;
-    float a = 0, b = 0, c = 0, d = 0; ///< line ends, text position, font size or bounds
-    Colour colour = 0;
-    std::string text;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;         ///< DrawLine: the ends of the line
+    Colour colour = 0;                            ///< DrawLine
+    float x = 0, y = 0;                           ///< SetTextPosition: the corner of the next text
+    float points = 0;                             ///< SetFontSize
+    int left = 0, top = 0, width = 0, height = 0; ///< SetBounds
+    std::string text;                             ///< DrawText
+
+    bool operator==(const CanvasCall&) const = default;
 };
 
 class RecordingCanvas final : public Canvas {
   public:
     using Kind = CanvasCall::Kind;
 
-    void Clear() override { Record(Kind::Clear); }
+    void Clear() override { Record({Kind::Clear}); }
     void SetBounds(int left, int top, int width, int height) override {
         left_ = left;
         top_ = top;
         width_ = width;
         height_ = height;
-        Record(Kind::SetBounds, static_cast<float>(left), static_cast<float>(top),
-               static_cast<float>(width), static_cast<float>(height));
+        CanvasCall call{Kind::SetBounds};
+        call.left = left;
+        call.top = top;
+        call.width = width;
+        call.height = height;
+        Record(std::move(call));
     }
     void SetLeft(int left) override { left_ = left; }
     void SetTop(int top) override { top_ = top; }
@@ -43,12 +52,24 @@ class RecordingCanvas final : public Canvas {
     int Height() const override { return height_; }
 
     void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override {
-        Record(Kind::DrawLine, x1, y1, x2, y2, colour);
+        CanvasCall call{Kind::DrawLine, x1, y1, x2, y2, colour};
+        Record(std::move(call));
     }
-    void SetFontSize(float points) override { Record(Kind::SetFontSize, points); }
-    void SetTextPosition(float x, float y) override { Record(Kind::SetTextPosition, x, y); }
+    void SetFontSize(float points) override {
+        CanvasCall call{Kind::SetFontSize};
+        call.points = points;
+        Record(std::move(call));
+    }
+    void SetTextPosition(float x, float y) override {
+        CanvasCall call{Kind::SetTextPosition};
+        call.x = x;
+        call.y = y;
+        Record(std::move(call));
+    }
     void DrawText(std::string_view text) override {
-        Record(Kind::DrawText, 0, 0, 0, 0, 0, std::string(text));
+        CanvasCall call{Kind::DrawText};
+        call.text = text;
+        Record(std::move(call));
     }
 
     const QImage& Bitmap() override {
@@ -73,18 +94,7 @@ class RecordingCanvas final : public Canvas {
     std::vector<CanvasCall> calls;
 
   private:
-    void Record(Kind kind, float a = 0, float b = 0, float c = 0, float d = 0, Colour colour = 0,
-                std::string text = {}) {
-        CanvasCall call;
-        call.kind = kind;
-        call.a = a;
-        call.b = b;
-        call.c = c;
-        call.d = d;
-        call.colour = colour;
-        call.text = std::move(text);
-        calls.push_back(std::move(call));
-    }
+    void Record(CanvasCall call) { calls.push_back(std::move(call)); }
 
     int left_ = 0;
     int top_ = 0;

@@ -50,6 +50,21 @@ ChartView WideView() {
     return view;
 }
 
+// The set-up most tests share: the start-up workspace with a peptide list, a recording canvas
+// and a wide view, then the chart drawn.
+struct Drawing {
+    explicit Drawing(std::string peptides) : ws(Defaults(std::move(peptides))) {}
+
+    // "draw chart" as the button runs it.
+    void Redraw() { RedrawChart(ws, canvas, view); }
+    // DrawChart alone, on the tables as they stand.
+    void Draw() { DrawChart(ws, canvas, view); }
+
+    Workspace ws;
+    RecordingCanvas canvas;
+    ChartView view = WideView();
+};
+
 // The texts drawn for peaks; tick numbers are the ones that begin with a blank.
 std::vector<std::string> Labels(const RecordingCanvas& canvas) {
     std::vector<std::string> labels;
@@ -84,10 +99,10 @@ std::vector<CanvasCall> LinesInColour(const RecordingCanvas& canvas, Colour colo
 void ExpectBounds(const RecordingCanvas& canvas, int width, int height) {
     const std::vector<CanvasCall> bounds = canvas.Of(Kind::SetBounds);
     ASSERT_EQ(bounds.size(), 1U);
-    EXPECT_EQ(bounds[0].a, 0.0F);
-    EXPECT_EQ(bounds[0].b, 0.0F);
-    EXPECT_EQ(bounds[0].c, static_cast<float>(width));
-    EXPECT_EQ(bounds[0].d, static_cast<float>(height));
+    EXPECT_EQ(bounds[0].left, 0);
+    EXPECT_EQ(bounds[0].top, 0);
+    EXPECT_EQ(bounds[0].width, width);
+    EXPECT_EQ(bounds[0].height, height);
 }
 
 void ExpectTicks(const RecordingCanvas& canvas, const std::vector<int>& places,
@@ -95,7 +110,7 @@ void ExpectTicks(const RecordingCanvas& canvas, const std::vector<int>& places,
     const std::vector<CanvasCall> lines = LinesInColour(canvas, 0x00000000);
     std::vector<CanvasCall> positions;
     for (const CanvasCall& call : canvas.Of(Kind::SetTextPosition)) {
-        if (call.b == 0.0F) {
+        if (call.y == 0.0F) {
             positions.push_back(call);
         }
     }
@@ -105,11 +120,11 @@ void ExpectTicks(const RecordingCanvas& canvas, const std::vector<int>& places,
     for (std::size_t i = 0; i < places.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "tick " << numbers[i]);
         const auto c = static_cast<float>(places[i]);
-        EXPECT_EQ(lines[i].a, c);
-        EXPECT_EQ(lines[i].b, 0.0F);
-        EXPECT_EQ(lines[i].c, c);
-        EXPECT_EQ(lines[i].d, 10.0F);
-        EXPECT_EQ(positions[i].a, c + 1.0F);
+        EXPECT_EQ(lines[i].x1, c);
+        EXPECT_EQ(lines[i].y1, 0.0F);
+        EXPECT_EQ(lines[i].x2, c);
+        EXPECT_EQ(lines[i].y2, 10.0F);
+        EXPECT_EQ(positions[i].x, c + 1.0F);
     }
 }
 
@@ -126,7 +141,7 @@ void ExpectPeaks(const RecordingCanvas& canvas, const std::vector<Peak>& peaks,
     const std::vector<CanvasCall> lines = LinesInColour(canvas, kBlue);
     std::vector<CanvasCall> positions;
     for (const CanvasCall& call : canvas.Of(Kind::SetTextPosition)) {
-        if (call.b != 0.0F) {
+        if (call.y != 0.0F) {
             positions.push_back(call);
         }
     }
@@ -137,17 +152,17 @@ void ExpectPeaks(const RecordingCanvas& canvas, const std::vector<Peak>& peaks,
         SCOPED_TRACE(testing::Message() << "peak " << peaks[i].label);
         const Peak& p = peaks[i];
         if (tolerance == 0.0F) {
-            EXPECT_FLOAT_EQ(lines[i].a, p.x);
-            EXPECT_FLOAT_EQ(lines[i].c, p.x);
-            EXPECT_FLOAT_EQ(positions[i].a, p.x + 1.0F);
+            EXPECT_FLOAT_EQ(lines[i].x1, p.x);
+            EXPECT_FLOAT_EQ(lines[i].x2, p.x);
+            EXPECT_FLOAT_EQ(positions[i].x, p.x + 1.0F);
         } else {
-            EXPECT_NEAR(lines[i].a, p.x, tolerance);
-            EXPECT_NEAR(lines[i].c, p.x, tolerance);
-            EXPECT_NEAR(positions[i].a, p.x + 1.0F, tolerance);
+            EXPECT_NEAR(lines[i].x1, p.x, tolerance);
+            EXPECT_NEAR(lines[i].x2, p.x, tolerance);
+            EXPECT_NEAR(positions[i].x, p.x + 1.0F, tolerance);
         }
-        EXPECT_EQ(lines[i].b, p.bottom);
-        EXPECT_FLOAT_EQ(lines[i].d, p.top);
-        EXPECT_FLOAT_EQ(positions[i].b, p.top);
+        EXPECT_EQ(lines[i].y1, p.bottom);
+        EXPECT_FLOAT_EQ(lines[i].y2, p.top);
+        EXPECT_FLOAT_EQ(positions[i].y, p.top);
         labels.push_back(p.label);
     }
     EXPECT_EQ(Labels(canvas), labels);
@@ -167,15 +182,13 @@ const float kAvrR = Total({kA[0], kV[0], kR[0]});
 const float kAvrV = Total({kA[1], kV[1], kR[1]});
 
 TEST(DrawChart, LinearWorkedExampleCoordinates) {
-    Workspace ws = Defaults("GASK\r\nAVR");
-    RecordingCanvas canvas;
-    ChartView view = WideView();
-    RedrawChart(ws, canvas, view);
+    Drawing chart("GASK\r\nAVR");
+    chart.Redraw();
 
-    ASSERT_GE(canvas.calls.size(), 2U);
-    EXPECT_EQ(canvas.calls[0].kind, Kind::Clear);
-    EXPECT_EQ(canvas.calls[1].kind, Kind::SetBounds);
-    ExpectBounds(canvas, 105, 45);
+    ASSERT_GE(chart.canvas.calls.size(), 2U);
+    EXPECT_EQ(chart.canvas.calls[0].kind, Kind::Clear);
+    EXPECT_EQ(chart.canvas.calls[1].kind, Kind::SetBounds);
+    ExpectBounds(chart.canvas, 105, 45);
 
     // x = r × 5 + 5 and y = v × 5 in single precision: GASK near 11.35 and 29.9, AVR near
     // 49.2 and 21.05.
@@ -187,36 +200,34 @@ TEST(DrawChart, LinearWorkedExampleCoordinates) {
     EXPECT_NEAR(gaskY, 29.9F, 1e-5F);
     EXPECT_NEAR(avrX, 49.2F, 1e-5F);
     EXPECT_NEAR(avrY, 21.05F, 1e-5F);
-    ExpectPeaks(canvas,
+    ExpectPeaks(chart.canvas,
                 {{gaskX, 45.0F, 45.0F - gaskY, "GASK"}, {avrX, 45.0F, 45.0F - avrY, "AVR"}});
 
     // 155 is drawn although it lies beyond the width of 105, and ends the series.
-    ExpectTicks(canvas, {55, 105, 155}, {" 10 ", " 20 ", " 30 "});
+    ExpectTicks(chart.canvas, {55, 105, 155}, {" 10 ", " 20 ", " 30 "});
 
-    for (const CanvasCall& size : canvas.Of(Kind::SetFontSize)) {
-        EXPECT_EQ(size.a, 8.0F);
+    for (const CanvasCall& size : chart.canvas.Of(Kind::SetFontSize)) {
+        EXPECT_EQ(size.points, 8.0F);
     }
 }
 
 TEST(DrawChart, LogWorkedExampleCoordinates) {
-    Workspace ws = Defaults("GASK\r\nAVR");
-    ws.L_h_log = "log";
-    RecordingCanvas canvas;
-    ChartView view = WideView();
-    RedrawChart(ws, canvas, view);
+    Drawing chart("GASK\r\nAVR");
+    chart.ws.L_h_log = "log";
+    chart.Redraw();
 
-    ExpectBounds(canvas, 149, 45); // 40 + 5 + 75 ln 4 = 148.97
+    ExpectBounds(chart.canvas, 149, 45); // 40 + 5 + 75 ln 4 = 148.97
     const auto gaskX = static_cast<float>(50.0 * std::log(double{kGaskR}) + 5.0);
     const auto avrX = static_cast<float>(50.0 * std::log(double{kAvrR}) + 5.0);
     EXPECT_NEAR(gaskX, 16.95F, 0.01F);
     EXPECT_NEAR(avrX, 113.96F, 0.01F);
     ExpectPeaks(
-        canvas,
+        chart.canvas,
         {{gaskX, 45.0F, 45.0F - kGaskV * 5.0F, "GASK"}, {avrX, 45.0F, 45.0F - kAvrV * 5.0F, "AVR"}},
         1e-4F);
     // 50 ln t + 5 rounded: 120 for 10, 235 for 100 (beyond 149: the series ends), then 155 for
     // 20 and 201 for 50, each ending its series at once.
-    ExpectTicks(canvas, {120, 235, 155, 201}, {" 10 ", " 100 ", " 20 ", " 50 "});
+    ExpectTicks(chart.canvas, {120, 235, 155, 201}, {" 10 ", " 100 ", " 20 ", " 50 "});
 }
 
 // Every pixel of the chart: the line colour only on the peak columns, grey only in labels and
@@ -368,72 +379,62 @@ TEST(DrawChart, OnePeakForEveryVisitedLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
-        Workspace ws = Defaults(c.list);
-        RecordingCanvas canvas;
-        ChartView view = WideView();
-        DrawChart(ws, canvas, view);
-        EXPECT_EQ(Labels(canvas), c.labels);
-        EXPECT_EQ(LinesInColour(canvas, kBlue).size(), c.labels.size());
+        Drawing chart(c.list);
+        chart.Draw();
+        EXPECT_EQ(Labels(chart.canvas), c.labels);
+        EXPECT_EQ(LinesInColour(chart.canvas, kBlue).size(), c.labels.size());
     }
 }
 
 TEST(DrawChart, EmptyLineGivesAFlatPeakAtTheMargin) {
     for (const char* axis : {"linear", "log"}) {
         SCOPED_TRACE(axis);
-        Workspace ws = Defaults("GASK\r\n\r\nAVR");
-        ws.L_h_log = axis;
-        RecordingCanvas canvas;
-        ChartView view = WideView();
-        DrawChart(ws, canvas, view);
-        const std::vector<CanvasCall> lines = LinesInColour(canvas, kBlue);
+        Drawing chart("GASK\r\n\r\nAVR");
+        chart.ws.L_h_log = axis;
+        chart.Draw();
+        const std::vector<CanvasCall> lines = LinesInColour(chart.canvas, kBlue);
         ASSERT_EQ(lines.size(), 3U);
-        EXPECT_EQ(lines[1].a, 5.0F);
-        EXPECT_EQ(lines[1].b, 45.0F);
-        EXPECT_EQ(lines[1].c, 5.0F);
-        EXPECT_EQ(lines[1].d, 45.0F);
-        const std::vector<CanvasCall> positions = canvas.Of(Kind::SetTextPosition);
+        EXPECT_EQ(lines[1].x1, 5.0F);
+        EXPECT_EQ(lines[1].y1, 45.0F);
+        EXPECT_EQ(lines[1].x2, 5.0F);
+        EXPECT_EQ(lines[1].y2, 45.0F);
+        const std::vector<CanvasCall> positions = chart.canvas.Of(Kind::SetTextPosition);
         ASSERT_GE(positions.size(), 2U);
-        EXPECT_EQ(positions[1].a, 6.0F);
-        EXPECT_EQ(positions[1].b, 45.0F);
+        EXPECT_EQ(positions[1].x, 6.0F);
+        EXPECT_EQ(positions[1].y, 45.0F);
     }
 }
 
 TEST(DrawChart, LabelKeepsOnlyTheCapitalsOfItsLine) {
     // "B" has no line of its own, so it adds slot 0, which the start-up text leaves at 0.
-    Workspace ws = Defaults("AB 12 C");
-    RecordingCanvas canvas;
-    ChartView view = WideView();
-    RedrawChart(ws, canvas, view);
-    ExpectBounds(canvas, 80, 35); // L = 3
+    Drawing chart("AB 12 C");
+    chart.Redraw();
+    ExpectBounds(chart.canvas, 80, 35); // L = 3
     const float r = Total({2.21F, 0.0F, 2.62F});
     const float v = Total({1.00F, 0.0F, 1.11F});
-    ExpectPeaks(canvas, {{r * 5.0F + 5.0F, 35.0F, 35.0F - v * 5.0F, "ABC"}});
+    ExpectPeaks(chart.canvas, {{r * 5.0F + 5.0F, 35.0F, 35.0F - v * 5.0F, "ABC"}});
 }
 
 TEST(DrawChart, ListWithoutLettersGetsTheSmallestCanvas) {
     for (const auto& [axis, width] : {std::pair{"linear", 30}, std::pair{"log", 15}}) {
         SCOPED_TRACE(axis);
-        Workspace ws = Defaults("12\r\n--");
-        ws.L_h_log = axis;
-        RecordingCanvas canvas;
-        ChartView view = WideView();
-        DrawChart(ws, canvas, view);
-        ExpectBounds(canvas, width, 15);
+        Drawing chart("12\r\n--");
+        chart.ws.L_h_log = axis;
+        chart.Draw();
+        ExpectBounds(chart.canvas, width, 15);
     }
 }
 
 TEST(DrawChart, PeakBeyondTheWidthIsNotSeen) {
     // F + L + I + K = 26.13, so x = 135.65 on a canvas 105 wide.
-    Workspace ws = Defaults("FLIK");
-    RecordingCanvas recording;
-    ChartView view = WideView();
-    RedrawChart(ws, recording, view);
-    const std::vector<CanvasCall> lines = LinesInColour(recording, kBlue);
+    Drawing chart("FLIK");
+    chart.Redraw();
+    const std::vector<CanvasCall> lines = LinesInColour(chart.canvas, kBlue);
     ASSERT_EQ(lines.size(), 1U);
-    EXPECT_NEAR(lines[0].a, 135.65F, 1e-4F);
+    EXPECT_NEAR(lines[0].x1, 135.65F, 1e-4F);
 
     ImageCanvas canvas(kBlackOnWhite);
-    RedrawChart(ws, canvas, view);
+    RedrawChart(chart.ws, canvas, chart.view);
     const QImage& image = canvas.Bitmap();
     ASSERT_EQ(image.width(), 105);
     for (int y = 0; y < image.height(); ++y) {
@@ -458,26 +459,22 @@ TEST(DrawChart, LinearTicksRunUntilOneLiesBeyondTheWidth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Th);
-        Workspace ws = Defaults("GASK\r\nAVR");
-        ws.Th = c.Th;
-        RecordingCanvas canvas;
-        ChartView view = WideView();
-        RedrawChart(ws, canvas, view);
-        ExpectTicks(canvas, c.places, c.numbers);
+        Drawing chart("GASK\r\nAVR");
+        chart.ws.Th = c.Th;
+        chart.Redraw();
+        ExpectTicks(chart.canvas, c.places, c.numbers);
     }
 }
 
 TEST(DrawChart, LogTicksStopAtTheLargestThirtyTwoBitValue) {
     // A peptide of 69 letters: the canvas is 1013 wide, so the series of 50 reaches
     // 500000000 at 1007 and would go on to 5000000000, which has no 32-bit value.
-    Workspace ws = Defaults(std::string(69, 'A'));
-    ws.L_h_log = "log";
-    RecordingCanvas canvas;
-    ChartView view = WideView();
-    RedrawChart(ws, canvas, view);
-    ExpectBounds(canvas, 1013, 695);
-    ExpectTicks(canvas, {120, 235, 350, 466, 581,  696, 811, 926, 1041, 155, 270, 385, 500,
-                         615, 730, 846, 961, 1076, 201, 316, 431, 546,  661, 776, 891, 1007},
+    Drawing chart(std::string(69, 'A'));
+    chart.ws.L_h_log = "log";
+    chart.Redraw();
+    ExpectBounds(chart.canvas, 1013, 695);
+    ExpectTicks(chart.canvas, {120, 235, 350, 466, 581,  696, 811, 926, 1041, 155, 270, 385, 500,
+                               615, 730, 846, 961, 1076, 201, 316, 431, 546,  661, 776, 891, 1007},
                 {" 10 ",       " 100 ",       " 1000 ",       " 10000 ",      " 100000 ",
                  " 1000000 ",  " 10000000 ",  " 100000000 ",  " 1000000000 ", " 20 ",
                  " 200 ",      " 2000 ",      " 20000 ",      " 200000 ",     " 2000000 ",
@@ -498,19 +495,17 @@ TEST(DrawChart, LabelsAndTicksUseTheFontSizeBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Workspace ws = Defaults("GASK\r\nAVR");
-        ws.T_font = c.typed;
-        RecordingCanvas canvas;
-        ChartView view = WideView();
-        RedrawChart(ws, canvas, view);
-        EXPECT_EQ(ws.T_font, c.shown);
-        ExpectBounds(canvas, c.width, 45);
+        Drawing chart("GASK\r\nAVR");
+        chart.ws.T_font = c.typed;
+        chart.Redraw();
+        EXPECT_EQ(chart.ws.T_font, c.shown);
+        ExpectBounds(chart.canvas, c.width, 45);
 
         // Every size set is the box's, and one is set before the first text.
         bool sizeSet = false;
-        for (const CanvasCall& call : canvas.calls) {
+        for (const CanvasCall& call : chart.canvas.calls) {
             if (call.kind == Kind::SetFontSize) {
-                EXPECT_EQ(call.a, c.points);
+                EXPECT_EQ(call.points, c.points);
                 sizeSet = true;
             }
             if (call.kind == Kind::DrawText) {
@@ -582,14 +577,14 @@ TEST(DrawPeak, PlaceAndHeightOnEitherAxis) {
         ASSERT_EQ(positions.size(), 1U);
         ASSERT_EQ(texts.size(), 1U);
         ASSERT_FALSE(sizes.empty());
-        EXPECT_EQ(sizes.back().a, 9.0F);
-        EXPECT_NEAR(lines[0].a, c.x, 1e-4F);
-        EXPECT_EQ(lines[0].b, 80.0F);
-        EXPECT_EQ(lines[0].c, lines[0].a);
-        EXPECT_FLOAT_EQ(lines[0].d, 80.0F - c.y);
+        EXPECT_EQ(sizes.back().points, 9.0F);
+        EXPECT_NEAR(lines[0].x1, c.x, 1e-4F);
+        EXPECT_EQ(lines[0].y1, 80.0F);
+        EXPECT_EQ(lines[0].x2, lines[0].x1);
+        EXPECT_FLOAT_EQ(lines[0].y2, 80.0F - c.y);
         EXPECT_EQ(lines[0].colour, 0x00AA55AAU);
-        EXPECT_FLOAT_EQ(positions[0].a, lines[0].a + 1.0F);
-        EXPECT_FLOAT_EQ(positions[0].b, 80.0F - c.y);
+        EXPECT_FLOAT_EQ(positions[0].x, lines[0].x1 + 1.0F);
+        EXPECT_FLOAT_EQ(positions[0].y, 80.0F - c.y);
         EXPECT_EQ(texts[0].text, "PEP");
     }
 }
@@ -635,24 +630,17 @@ TEST(RedrawChart, UpperCasesBothBoxesAndDrawsLikeCapitals) {
     ASSERT_EQ(canvas.calls.size(), expected.calls.size());
     for (std::size_t i = 0; i < canvas.calls.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(canvas.calls[i].kind, expected.calls[i].kind);
-        EXPECT_EQ(canvas.calls[i].a, expected.calls[i].a);
-        EXPECT_EQ(canvas.calls[i].b, expected.calls[i].b);
-        EXPECT_EQ(canvas.calls[i].c, expected.calls[i].c);
-        EXPECT_EQ(canvas.calls[i].d, expected.calls[i].d);
-        EXPECT_EQ(canvas.calls[i].text, expected.calls[i].text);
+        EXPECT_TRUE(canvas.calls[i] == expected.calls[i]);
     }
 }
 
 TEST(RedrawChart, UpperCasesOnlyAToZ) {
-    Workspace ws = Defaults("m\xC3\xA4k\r\n\xE9z{|}`@");
-    ws.T_rt = "a:1:1\r\n\xC3\xA9:2:2";
-    RecordingCanvas canvas;
-    ChartView view = WideView();
-    RedrawChart(ws, canvas, view);
-    EXPECT_EQ(ws.T_can, "M\xC3\xA4K\r\n\xE9Z{|}`@");
-    EXPECT_EQ(ws.T_rt, "A:1:1\r\n\xC3\xA9:2:2");
-    EXPECT_EQ(Labels(canvas), (std::vector<std::string>{"MK", "Z"}));
+    Drawing chart("m\xC3\xA4k\r\n\xE9z{|}`@");
+    chart.ws.T_rt = "a:1:1\r\n\xC3\xA9:2:2";
+    chart.Redraw();
+    EXPECT_EQ(chart.ws.T_can, "M\xC3\xA4K\r\n\xE9Z{|}`@");
+    EXPECT_EQ(chart.ws.T_rt, "A:1:1\r\n\xC3\xA9:2:2");
+    EXPECT_EQ(Labels(chart.canvas), (std::vector<std::string>{"MK", "Z"}));
 }
 
 TEST(RedrawChart, ReadsTheRetentionBoxAtEveryDrawing) {
@@ -672,17 +660,15 @@ TEST(RedrawChart, ReadsTheRetentionBoxAtEveryDrawing) {
 }
 
 TEST(RedrawChart, WritesTheScalesUsedBackIntoTheBoxes) {
-    Workspace ws = Defaults("GASK\r\nAVR");
-    ws.Th = "7 px";
-    ws.Tv = "0.2";
-    RecordingCanvas canvas;
-    ChartView view = WideView();
-    RedrawChart(ws, canvas, view);
-    EXPECT_EQ(ws.Th, "7");
-    EXPECT_EQ(ws.Tv, "5");
-    EXPECT_EQ(ws.hScale, 7);
-    EXPECT_EQ(ws.vScale, 5);
-    ExpectBounds(canvas, 40 + 5 + 84, 45);
+    Drawing chart("GASK\r\nAVR");
+    chart.ws.Th = "7 px";
+    chart.ws.Tv = "0.2";
+    chart.Redraw();
+    EXPECT_EQ(chart.ws.Th, "7");
+    EXPECT_EQ(chart.ws.Tv, "5");
+    EXPECT_EQ(chart.ws.hScale, 7);
+    EXPECT_EQ(chart.ws.vScale, 5);
+    ExpectBounds(chart.canvas, 40 + 5 + 84, 45);
 }
 
 // A longest peptide of 35,000 letters asks for far more than the bound allows.
@@ -792,15 +778,13 @@ TEST(DrawChartHostile, HundredThousandPeptides) {
     }
     ASSERT_EQ(longest, 12);
 
-    Workspace ws = Defaults(list);
-    RecordingCanvas recording;
-    ChartView view = WideView();
-    RedrawChart(ws, recording, view);
-    EXPECT_EQ(Labels(recording).size(), 100000U);
-    ExpectBounds(recording, 10 * 12 + 5 + 15 * 12, 125);
+    Drawing chart(list);
+    chart.Redraw();
+    EXPECT_EQ(Labels(chart.canvas).size(), 100000U);
+    ExpectBounds(chart.canvas, 10 * 12 + 5 + 15 * 12, 125);
 
     ImageCanvas canvas(kBlackOnWhite);
-    RedrawChart(ws, canvas, view);
+    RedrawChart(chart.ws, canvas, chart.view);
     EXPECT_EQ(canvas.Width(), 305);
     EXPECT_EQ(canvas.Height(), 125);
 }

@@ -28,7 +28,7 @@ class ZoomTest : public testing::Test {
         if (bounds.empty()) {
             return {0, 0};
         }
-        return {static_cast<int>(bounds.back().c), static_cast<int>(bounds.back().d)};
+        return {bounds.back().width, bounds.back().height};
     }
 
     Workspace ws;
@@ -141,7 +141,7 @@ TEST_F(ZoomTest, ToggleSwitchesTheCaptionAndRedraws) {
         EXPECT_EQ(ws.L_h_log, c.after);
         const std::vector<CanvasCall> bounds = fresh.Of(Kind::SetBounds);
         ASSERT_EQ(bounds.size(), 1U);
-        EXPECT_EQ(bounds[0].c, static_cast<float>(c.width));
+        EXPECT_EQ(bounds[0].width, c.width);
     }
 }
 
