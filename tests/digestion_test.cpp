@@ -1,5 +1,6 @@
 #include "model/digestion.h"
 #include "model/workspace.h"
+#include "tests/tablefixtures.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
@@ -140,9 +141,9 @@ TEST_F(MakePeptide, EmptySequenceOrRestrictionBoxDoesNothing) {
         before.T_seq = c.sequence;
         before.T_rs = c.restriction;
         before.T_can = "OLD\r\nLIST";
-        before.tables.nTermCut[3] = 7;
-        before.tables.cTermCut[4] = 8;
-        before.tables.retention[5] = 1.5F;
+        before.tables.nTermCut[Slot('D')] = 7;
+        before.tables.cTermCut[Slot('E')] = 8;
+        before.tables.retention[Slot('F')] = 1.5F;
         Workspace after = before;
         MakePeptideAction(after);
         EXPECT_EQ(after.T_seq, before.T_seq);
@@ -161,11 +162,11 @@ TEST_F(MakePeptide, SequenceOfBlanksPassesTheEmptyTestAndEmptiesBothBoxes) {
 }
 
 TEST_F(MakePeptide, LeavesRetentionAndVerticalTablesAlone) {
-    ws.tables.retention[1] = 2.5F;
-    ws.tables.vertical[9] = 4.5F;
+    ws.tables.retention[Slot('A')] = 2.5F;
+    ws.tables.vertical[Slot('K')] = 4.5F;
     Run("MAKRPKE");
-    EXPECT_EQ(ws.tables.retention[1], 2.5F);
-    EXPECT_EQ(ws.tables.vertical[9], 4.5F);
+    EXPECT_EQ(ws.tables.retention[Slot('A')], 2.5F);
+    EXPECT_EQ(ws.tables.vertical[Slot('K')], 4.5F);
 }
 
 TEST(Digestion, MakePeptidesUsesTheTablesAsTheyAre) {
@@ -177,8 +178,8 @@ TEST(Digestion, MakePeptidesUsesTheTablesAsTheyAre) {
     EXPECT_EQ(ws.T_seq, "MAKR");
     EXPECT_EQ(ws.T_can, "MAKR");
 
-    ws.tables.nTermCut[15] = -1; // R
-    ws.tables.cTermCut[0] = 5;   // every unrecognised letter
+    ws.tables.nTermCut[Slot('R')] = -1;
+    ws.tables.cTermCut[kOtherSlot] = 5; // every unrecognised letter
     ws.T_seq = "MARXAZ";
     MakePeptides(ws);
     EXPECT_EQ(ws.T_can, "MA\r\nR\r\nXA\r\nZ");
@@ -230,8 +231,8 @@ TEST(PeptideCutter, WritesTheListWithEitherLineBreak) {
 
 TEST(PeptideCutter, TakesTheSitesOfTheTablesAsTheyWereWhenMade) {
     ParameterTables tables;
-    tables.nTermCut[15] = -3; // R
-    tables.cTermCut[0] = 1;   // every unrecognised letter
+    tables.nTermCut[Slot('R')] = -3;
+    tables.cTermCut[kOtherSlot] = 1; // every unrecognised letter
     const PeptideCutter cutter(tables, PeptideLineBreak::Lf);
     tables.nTermCut.fill(0);
     tables.cTermCut.fill(0);

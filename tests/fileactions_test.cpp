@@ -3,6 +3,7 @@
 #include "files/fileactions.h"
 #include "files/fileio.h"
 #include "tempfiles.h"
+#include "tests/tablefixtures.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -53,8 +54,8 @@ class FileActions : public TempFolderTest {
         ws.T_seq = "MKVLSPAD";
         ws.T_can = "MK\r\nVLSPAD";
         ws.L_seq_info = "8 aa, /old/seq.txt";
-        ws.tables.retention[1] = 2.21F;
-        ws.tables.cTermCut[9] = 1;
+        ws.tables.retention[Slot('A')] = 2.21F;
+        ws.tables.cTermCut[Slot('K')] = 1;
         before = ws;
         canvas.SetBounds(-4, 0, 9, 6);
         canvas.DrawLine(2.5F, 0.0F, 2.5F, 6.0F, kBlue);

@@ -443,7 +443,7 @@ TEST(ModelFuzz, MakePeptideActionGivesTheSequenceBackCutAtEverySite) {
             ws.T_rs = maker.ParameterText();
         }
         ws.T_can = "OLD";
-        ws.tables.nTermCut[5] = 3;
+        ws.tables.nTermCut[Slot('F')] = 3;
         const std::string typed = ws.T_seq;
         const std::string restriction = ws.T_rs;
         SCOPED_TRACE(testing::Message() << "iteration " << iteration);
@@ -453,7 +453,7 @@ TEST(ModelFuzz, MakePeptideActionGivesTheSequenceBackCutAtEverySite) {
         if (typed.empty() || restriction.empty()) {
             ASSERT_EQ(ws.T_seq, typed);
             ASSERT_EQ(ws.T_can, "OLD");
-            ASSERT_EQ(ws.tables.nTermCut[5], 3);
+            ASSERT_EQ(ws.tables.nTermCut[Slot('F')], 3);
             continue;
         }
         ASSERT_EQ(ws.T_seq, CleanByHand(typed));
@@ -472,11 +472,11 @@ TEST(ModelFuzz, ParameterLineOfTenMillionDigits) {
 
     ParameterTables tables;
     ParseRetentionText(line, tables);
-    EXPECT_EQ(tables.retention[1], kFloatMax);
-    EXPECT_EQ(tables.vertical[1], kFloatMax);
+    EXPECT_EQ(tables.retention[Slot('A')], kFloatMax);
+    EXPECT_EQ(tables.vertical[Slot('A')], kFloatMax);
     ParseRestrictionText(line, tables);
-    EXPECT_EQ(tables.nTermCut[1], kIntMax);
-    EXPECT_EQ(tables.cTermCut[1], kIntMax);
+    EXPECT_EQ(tables.nTermCut[Slot('A')], kIntMax);
+    EXPECT_EQ(tables.cTermCut[Slot('A')], kIntMax);
 
     for (LineFilter filter : {LineFilter::Parameter, LineFilter::Letter}) {
         std::size_t visits = 0;
@@ -525,13 +525,13 @@ TEST(ModelFuzz, ExponentsFarBeyondTheRange) {
 
     ParameterTables tables;
     ParseRetentionText("A:1E999999999999999999:-1E999999", tables);
-    EXPECT_EQ(tables.retention[1], kFloatMax);
-    EXPECT_EQ(tables.vertical[1], -kFloatMax);
+    EXPECT_EQ(tables.retention[Slot('A')], kFloatMax);
+    EXPECT_EQ(tables.vertical[Slot('A')], -kFloatMax);
     EXPECT_EQ(SumRetention(tables, "AAAA"), kFloatMax);
     EXPECT_EQ(SumVertical(tables, "AAAA"), -kFloatMax);
     ParseRestrictionText("A:1E999999999999999999:-1E999999", tables);
-    EXPECT_EQ(tables.nTermCut[1], kIntMax);
-    EXPECT_EQ(tables.cTermCut[1], kIntMin);
+    EXPECT_EQ(tables.nTermCut[Slot('A')], kIntMax);
+    EXPECT_EQ(tables.cTermCut[Slot('A')], kIntMin);
 }
 
 TEST(ModelFuzz, TenMillionResiduesAreCutAtEverySite) {

@@ -6,6 +6,7 @@
 #include "model/parametertables.h"
 #include "model/residues.h"
 #include "model/workspace.h"
+#include "tests/tablefixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,10 +150,10 @@ TEST(ParameterSets, EveryFileHoldsItsTableValuesForAllTwentyResidues) {
             }
         }
         // Nothing lands in the slot of unrecognised letters.
-        EXPECT_EQ(tables.retention[0], 0.0F);
-        EXPECT_EQ(tables.vertical[0], 0.0F);
-        EXPECT_EQ(tables.nTermCut[0], 0);
-        EXPECT_EQ(tables.cTermCut[0], 0);
+        EXPECT_EQ(tables.retention[kOtherSlot], 0.0F);
+        EXPECT_EQ(tables.vertical[kOtherSlot], 0.0F);
+        EXPECT_EQ(tables.nTermCut[kOtherSlot], 0);
+        EXPECT_EQ(tables.cTermCut[kOtherSlot], 0);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "model/parametertables.h"
 #include "model/scanlines.h"
 #include "model/workspace.h"
+#include "tests/tablefixtures.h"
 #include "throughput/markedlinecut.h"
 #include "throughput/peptidelines.h"
 
@@ -85,17 +86,17 @@ void ExpectSameLines(const std::vector<Line>& expected, const std::vector<Line>&
 // K and R cut; A is 1/-0, K -0/2, R 0.5/-1, M a large value, W the largest float.
 ParameterTables SmallTables() {
     ParameterTables tables;
-    tables.cTermCut[9] = 1;  // K
-    tables.nTermCut[15] = 1; // R
-    tables.retention[1] = 1.0F;
-    tables.vertical[1] = -0.0F;
-    tables.retention[9] = -0.0F;
-    tables.vertical[9] = 2.0F;
-    tables.retention[15] = 0.5F;
-    tables.vertical[15] = -1.0F;
-    tables.retention[11] = 3e38F;     // M
-    tables.retention[19] = kFloatMax; // W
-    tables.vertical[19] = -kFloatMax;
+    tables.cTermCut[Slot('K')] = 1;
+    tables.nTermCut[Slot('R')] = 1;
+    tables.retention[Slot('A')] = 1.0F;
+    tables.vertical[Slot('A')] = -0.0F;
+    tables.retention[Slot('K')] = -0.0F;
+    tables.vertical[Slot('K')] = 2.0F;
+    tables.retention[Slot('R')] = 0.5F;
+    tables.vertical[Slot('R')] = -1.0F;
+    tables.retention[Slot('M')] = 3e38F;
+    tables.retention[Slot('W')] = kFloatMax;
+    tables.vertical[Slot('W')] = -kFloatMax;
     return tables;
 }
 
@@ -180,7 +181,7 @@ TEST(MarkedLineCutter, HoldsEveryLineOfATextOfManyBlocks) {
         text += "ake\n";
     }
     ParameterTables tables;
-    tables.cTermCut[9] = 1; // K
+    tables.cTermCut[Slot('K')] = 1;
     PeptideLines lines;
     lines.letters = "OLD";
     lines.starts = {0, 1, 3};

@@ -1,6 +1,7 @@
 #include "chart/imagecanvas.h"
 #include "chart/rendering.h"
 #include "recordingcanvas.h"
+#include "tests/tablefixtures.h"
 
 #include <QColor>
 #include <QImage>
@@ -596,7 +597,7 @@ TEST(RedrawChart, DoesNothingWhenABoxIsEmpty) {
         ws.T_rt = rt;
         ws.Th = "abc";
         ws.T_font = "0";
-        ws.tables.retention[1] = 42.0F;
+        ws.tables.retention[Slot('A')] = 42.0F;
         RecordingCanvas canvas;
         canvas.SetLeft(-17);
         ChartView view = WideView();
@@ -608,7 +609,7 @@ TEST(RedrawChart, DoesNothingWhenABoxIsEmpty) {
         EXPECT_EQ(ws.T_can, can);
         EXPECT_EQ(ws.Th, "abc");
         EXPECT_EQ(ws.T_font, "0");
-        EXPECT_EQ(ws.tables.retention[1], 42.0F);
+        EXPECT_EQ(ws.tables.retention[Slot('A')], 42.0F);
         EXPECT_EQ(view.horizontal.value, 17);
     }
 }

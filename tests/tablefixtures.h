@@ -2,10 +2,20 @@
 
 // Parameter tables prepared for tests, and a check on them.
 #include "model/parametertables.h"
+#include "model/residues.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 
 namespace kelvo {
+
+/// The slot of a residue letter in the tables.
+inline std::size_t Slot(char letter) {
+    return static_cast<std::size_t>(ResidueSlot(letter));
+}
+
+/// The slot every text but the twenty residue letters shares.
+inline constexpr std::size_t kOtherSlot = 0;
 
 /// The default retention text typed out line by line, so that the tests do not depend on the
 /// constant they check.

@@ -73,19 +73,19 @@ TEST(Workspace, SetDefaultsLeavesSequenceListInfoAxisAndTables) {
     ws.T_can = "MA\r\nK";
     ws.L_seq_info = "7 residues";
     ws.L_h_log = "log";
-    ws.tables.retention[1] = 2.5F;
-    ws.tables.vertical[2] = 3.5F;
-    ws.tables.cTermCut[9] = 1;
-    ws.tables.nTermCut[15] = -4;
+    ws.tables.retention[Slot('A')] = 2.5F;
+    ws.tables.vertical[Slot('C')] = 3.5F;
+    ws.tables.cTermCut[Slot('K')] = 1;
+    ws.tables.nTermCut[Slot('R')] = -4;
     SetDefaults(ws);
     EXPECT_EQ(ws.T_seq, "MAKRPKE");
     EXPECT_EQ(ws.T_can, "MA\r\nK");
     EXPECT_EQ(ws.L_seq_info, "7 residues");
     EXPECT_EQ(ws.L_h_log, "log");
-    EXPECT_EQ(ws.tables.retention[1], 2.5F);
-    EXPECT_EQ(ws.tables.vertical[2], 3.5F);
-    EXPECT_EQ(ws.tables.cTermCut[9], 1);
-    EXPECT_EQ(ws.tables.nTermCut[15], -4);
+    EXPECT_EQ(ws.tables.retention[Slot('A')], 2.5F);
+    EXPECT_EQ(ws.tables.vertical[Slot('C')], 3.5F);
+    EXPECT_EQ(ws.tables.cTermCut[Slot('K')], 1);
+    EXPECT_EQ(ws.tables.nTermCut[Slot('R')], -4);
 }
 
 TEST(Workspace, SetDefaultsReplacesEditedSettings) {
