@@ -11,7 +11,7 @@
 
 namespace kelvo {
 
-/// Size in bytes of the pieces files are read in and written in.
+/// Size in bytes of the chunks files are read in and written in.
 inline constexpr qint64 kFileChunkBytes = 64 * 1024;
 
 /// Told after every chunk read: the bytes read so far and the file's size when it was opened.

@@ -41,7 +41,7 @@ std::string BoxLines(std::string_view text);
 /// lines or comments before the first header give no record.
 class SequenceRecordReader {
   public:
-    /// Size in bytes of the pieces the input is read in.
+    /// Size in bytes of the chunks the input is read in.
     static constexpr std::size_t kChunkBytes = 256 * 1024;
 
     /// Opens the file at path, or standard input when path is "-"; unnamed names the record of

@@ -47,8 +47,8 @@ class PeptideCutter {
 
     /// Writes the peptide list of text at out and returns its end: text cleaned as
     /// CleanSequence cleans it, with a line break before every site. Each byte of text gives
-    /// its part of the list on its own, so a text cut anywhere gives the same list piece by
-    /// piece. out needs Room(text.size()) bytes.
+    /// its part of the list on its own, so a text cut anywhere gives the same list block by
+    /// block. out needs Room(text.size()) bytes.
     char* Write(std::string_view text, char* out) const;
 
     /// Cleans sequence in place as CleanSequence cleans it and replaces list, another string,

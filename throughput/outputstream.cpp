@@ -44,7 +44,7 @@ void OutputStream::MakeRoom(std::size_t bytes) {
         Flush();
     }
     if (bytes > capacity_) {
-        // One piece larger than the buffer: a buffer of its size, dropped at the next flush
+        // One reservation larger than the buffer: a buffer of its size, dropped at the next flush
         // would only be made again, so it stays.
         buffer_.reset(new char[bytes]);
         capacity_ = bytes;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Standard output for large results: bytes gathered in a buffer and written in large pieces.
+// Standard output for large results: bytes gathered in a buffer and written in large blocks.
 #include <QString>
 #include <cstddef>
 #include <memory>

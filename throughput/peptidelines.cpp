@@ -38,8 +38,8 @@ LineTotals::LineTotals(const ParameterTables& tables) : tables_(tables) {
         const auto slot = static_cast<std::size_t>(ResidueSlot(static_cast<char>(letter)));
         values_[byte] =
             isLetter ? Values{tables.retention[slot], tables.vertical[slot]} : Values{-0.0F, -0.0F};
-        const std::uint32_t keep = isLetter && (byte & kSiteMark) != 0 ? 0U : ~0U;
-        keep_[byte] = {keep, keep};
+        const std::uint32_t mask = isLetter && (byte & kSiteMark) != 0 ? 0U : ~0U;
+        masks_[byte] = {mask, mask};
     }
 }
 
@@ -71,21 +71,21 @@ struct Cursor {
 
 // Reads the next letter of cursor: its values are added to the sums, which a marked letter
 // first clears and moves on to the next line, and the sums are stored as that line's totals.
-template <class Values, class Keep>
-[[gnu::always_inline]] inline void Step(Cursor& cursor, const Values* values, const Keep* keep,
+template <class Values, class Mask>
+[[gnu::always_inline]] inline void Step(Cursor& cursor, const Values* values, const Mask* masks,
                                         PeptideTotals* totals) {
     const unsigned char byte = *cursor.at++;
     cursor.line += byte >> 7;
 #if defined(__SSE2__)
-    const __m128 kept = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(keep + byte)));
+    const __m128 mask = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(masks + byte)));
     const __m128 value = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values + byte)));
-    cursor.sums = _mm_add_ps(_mm_and_ps(cursor.sums, kept), value);
+    cursor.sums = _mm_add_ps(_mm_and_ps(cursor.sums, mask), value);
     _mm_storel_pi(reinterpret_cast<__m64*>(totals + cursor.line), cursor.sums);
 #else
-    const float retention =
-        std::bit_cast<float>(cursor.sums.retention & keep[byte].retention) + values[byte].retention;
+    const float retention = std::bit_cast<float>(cursor.sums.retention & masks[byte].retention) +
+                            values[byte].retention;
     const float vertical =
-        std::bit_cast<float>(cursor.sums.vertical & keep[byte].vertical) + values[byte].vertical;
+        std::bit_cast<float>(cursor.sums.vertical & masks[byte].vertical) + values[byte].vertical;
     cursor.sums = {std::bit_cast<std::uint32_t>(retention), std::bit_cast<std::uint32_t>(vertical)};
     totals[cursor.line] = {retention, vertical};
 #endif
@@ -127,7 +127,7 @@ void LineTotals::Sum(const PeptideLines& lines, std::size_t first, std::size_t c
         shortest = std::min(shortest, cursor.left);
     }
     const Values* const values = values_.data();
-    const Keep* const keep = keep_.data();
+    const Mask* const masks = masks_.data();
     // All cursors side by side as long as every run lasts, in variables of their own, which
     // stay in registers; then what is left of each run, which is about a line.
     Cursor c0 = cursors[0];
@@ -135,14 +135,14 @@ void LineTotals::Sum(const PeptideLines& lines, std::size_t first, std::size_t c
     Cursor c2 = cursors[2];
     Cursor c3 = cursors[3];
     for (std::size_t i = 0; i < shortest; ++i) {
-        Step(c0, values, keep, totals);
-        Step(c1, values, keep, totals);
-        Step(c2, values, keep, totals);
-        Step(c3, values, keep, totals);
+        Step(c0, values, masks, totals);
+        Step(c1, values, masks, totals);
+        Step(c2, values, masks, totals);
+        Step(c3, values, masks, totals);
     }
     for (Cursor cursor : {c0, c1, c2, c3}) {
         for (std::size_t i = shortest; i < cursor.left; ++i) {
-            Step(cursor, values, keep, totals);
+            Step(cursor, values, masks, totals);
         }
     }
     // The sums above do not stop at the end of the float range. A sum that passed it stays
@@ -150,12 +150,13 @@ void LineTotals::Sum(const PeptideLines& lines, std::size_t first, std::size_t c
     // holds each step to the range.
     for (std::size_t line = 0; line < count; ++line) {
         if (std::isinf(totals[line].retention) || std::isinf(totals[line].vertical)) [[unlikely]] {
-            Redo(lines, first + line, totals[line]);
+            SumSaturating(lines, first + line, totals[line]);
         }
     }
 }
 
-void LineTotals::Redo(const PeptideLines& lines, std::size_t line, PeptideTotals& totals) const {
+void LineTotals::SumSaturating(const PeptideLines& lines, std::size_t line,
+                               PeptideTotals& totals) const {
     std::string letters(lines.letters, lines.starts[line],
                         lines.starts[line + 1] - lines.starts[line]);
     for (char& c : letters) {

@@ -17,7 +17,7 @@ inline constexpr unsigned char kSiteMark = 0x80;
 
 /// The lines of a peptide list, one after another in letters. Line k is letters[starts[k]] up
 /// to letters[starts[k + 1]], so there are starts.size() - 1 lines. letters runs on for at least
-/// kPadding bytes beyond starts.back(), so that a line can be read in pieces of a fixed size.
+/// kPadding bytes beyond starts.back(), so that a line can be read in blocks of a fixed size.
 struct PeptideLines {
     static constexpr std::size_t kPadding = 32;
 
@@ -57,16 +57,18 @@ class LineTotals {
         float retention = 0.0F;
         float vertical = 0.0F;
     };
-    struct Keep {
+    // The bit masks a byte applies to the running sums before its values are added.
+    struct Mask {
         std::uint32_t retention = 0;
         std::uint32_t vertical = 0;
     };
 
-    void Redo(const PeptideLines& lines, std::size_t line, PeptideTotals& totals) const;
+    // Sums one line again as SumTotals does, which saturates at the end of the float range.
+    void SumSaturating(const PeptideLines& lines, std::size_t line, PeptideTotals& totals) const;
 
     ParameterTables tables_;
     std::array<Values, 256> values_{}; ///< the values of each byte, marked or not
-    std::array<Keep, 256> keep_{};     ///< all ones, or none for a marked byte: a sum begins
+    std::array<Mask, 256> masks_{};    ///< all ones, or none for a marked byte: a sum begins
 };
 
 } // namespace kelvo

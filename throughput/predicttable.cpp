@@ -20,9 +20,9 @@ namespace {
 // Bytes readable beyond a name or peptide, and writable beyond it in the output, for CopyPadded.
 constexpr std::size_t kCopyPadding = 16;
 
-// Copies size bytes from from to out in sixteen-byte pieces, which may read and write up to
-// kCopyPadding bytes beyond them. A record name or a peptide is one or two pieces, where a copy
-// of any length would first have to find out how to copy, a branch that guesses wrong often.
+// Copies size bytes from from to out in 16-byte blocks, which may read and write up to
+// kCopyPadding bytes beyond them. A record name or a peptide is one or two blocks. A copy of any
+// length would first have to choose how to copy, a branch that is often mispredicted.
 char* CopyPadded(char* out, const char* from, std::size_t size) {
     for (std::size_t i = 0; i < size; i += 16) {
         std::memcpy(out + i, from + i, 16);
@@ -36,16 +36,16 @@ constexpr std::size_t kWindowLines = 4096;
 // How many rows ahead the texts of a row are fetched.
 constexpr std::size_t kPrefetchRows = 16;
 
-// Copies the size letters of a peptide from from to out without their site marks, in pieces of
-// sixteen bytes: at least two, which may read and write up to 32 bytes beyond the letters. Most
-// peptides are shorter than 32 letters, so that the copy seldom needs a branch it can guess
-// wrong.
+// Copies the size letters of a peptide from from to out without their site marks, in 16-byte
+// blocks: at least two, which may read and write up to 32 bytes beyond the letters. Most
+// peptides are shorter than 32 letters, so the copy seldom takes a branch that can be
+// mispredicted.
 char* CopyLetters(char* out, const char* from, std::size_t size) {
 #if defined(__SSE2__)
     const __m128i unmark = _mm_set1_epi8(static_cast<char>(~kSiteMark));
     const auto copy = [&](std::size_t at) {
-        const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_and_si128(piece, unmark));
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_and_si128(block, unmark));
     };
     copy(0);
     copy(16);
@@ -62,11 +62,11 @@ char* CopyLetters(char* out, const char* from, std::size_t size) {
 
 } // namespace
 
-// Slots of the two memories. The vertical values of the twenty residues sum to far fewer
-// distinct totals than the retention values do: in a proteome 2^14 slots (650 kB) find about 99
-// in 100 of the vertical totals in memory, 2^17 slots (5 MB) about 94 in 100 of the retention
-// totals, against 96 and 88 in 100 for a quarter of the room. Larger memories find still more
-// but no longer save time.
+// Slots of the two caches. The vertical values of the twenty residues sum to far fewer
+// distinct totals than the retention values do. In a proteome, 2^14 slots (650 kB) hold about 99
+// in 100 of the vertical totals looked up, and 2^17 slots (5 MB) about 94 in 100 of the retention
+// totals. A quarter of the room holds 96 and 88 in 100. Larger caches hit still more often but
+// no longer save time.
 PredictTable::PredictTable(OutputStream& out, const ParameterTables& tables, const PeakStyle& style)
     : out_(out), tables_(tables), style_(style), lineTotals_(tables), totals_(kWindowLines),
       retention_(17), vertical_(14) {}
@@ -108,8 +108,8 @@ void PredictTable::WriteWindows(const PeptideLines& lines, std::size_t count, Su
 }
 
 void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::size_t count) {
-    // Room for the four numbers, the index, the tabs and the line end, and for the pieces the
-    // copies write beyond their ends.
+    // Room for the four numbers, the index, the tabs and the line end, and for the bytes the
+    // block copies write beyond their ends.
     constexpr std::size_t kRoom = 4 * kShortestFloatChars + 24 + 8 + 2 * kCopyPadding + 32;
     // The place of a peak follows from its retention total alone, its height from its vertical
     // total alone, so each is remembered with its total.
@@ -122,8 +122,8 @@ void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::
         vertical_.Prefetch(totals_[k].vertical);
     }
     for (std::size_t k = 0; k < count; ++k) {
-        // The texts of a row some rows ahead start to come from memory, so that a row seldom
-        // waits for its texts.
+        // The cache slots of a row some rows ahead are prefetched, so that a row seldom waits for
+        // main memory.
         const PeptideTotals& ahead = totals_[std::min(k + kPrefetchRows, count - 1)];
         retention_.Prefetch(ahead.retention);
         vertical_.Prefetch(ahead.vertical);

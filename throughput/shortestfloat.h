@@ -13,7 +13,7 @@
 namespace kelvo {
 
 /// Room WriteShortest needs at its output: the text is at most 15 characters
-/// ("-1.17549435e-38"), but it writes in fixed-size pieces.
+/// ("-1.17549435e-38"), but it writes in stores of a fixed size.
 inline constexpr int kShortestFloatChars = 24;
 
 /// Writes value at out as std::to_chars writes it without a format: the fewest significant
@@ -22,7 +22,7 @@ inline constexpr int kShortestFloatChars = 24;
 /// "nan"); returns the end of the text.
 char* WriteShortest(char* out, float value);
 
-/// WriteShortest with a memory of the texts it wrote lately, for columns where values repeat:
+/// WriteShortest with a cache of the texts it wrote lately, for columns where values repeat:
 /// 2^slotBits values, each with its text and the text of a second number that follows from it
 /// (a column derived from the first). A value may stay in one of two slots chosen by its bits.
 class ShortestFloatCache {
@@ -47,11 +47,11 @@ class ShortestFloatCache {
         }
     };
 
-    /// A memory of 2^slotBits values (40 bytes each), slotBits from 1 to 24.
+    /// A cache of 2^slotBits values (40 bytes each), slotBits from 1 to 24.
     explicit ShortestFloatCache(int slotBits);
 
     /// The texts of value and of derive(value) as WriteShortest writes them; derive is called
-    /// only when value is not in the memory. Valid until the next call.
+    /// only when value is not in the cache. Valid until the next call.
     template <class Derive> const Texts& Find(float value, Derive&& derive) {
         const auto bits = std::bit_cast<std::uint32_t>(value);
         Texts* const pair = &slots_[PairOf(value)];
@@ -69,7 +69,7 @@ class ShortestFloatCache {
         return pair[0];
     }
 
-    /// Starts to fetch the slots of value from memory, for a Find soon after.
+    /// Prefetches the slots of value into the processor cache, for a Find soon after.
     void Prefetch(float value) const {
         const Texts* const pair = &slots_[PairOf(value)];
         __builtin_prefetch(pair);
