@@ -31,13 +31,13 @@ class RecordingCanvas final : public Canvas {
   public:
     using Kind = CanvasCall::Kind;
 
-    void Clear() override { Record({Kind::Clear}); }
+    void Clear() override { Record(Call(Kind::Clear)); }
     void SetBounds(int left, int top, int width, int height) override {
         left_ = left;
         top_ = top;
         width_ = width;
         height_ = height;
-        CanvasCall call{Kind::SetBounds};
+        CanvasCall call = Call(Kind::SetBounds);
         call.left = left;
         call.top = top;
         call.width = width;
@@ -52,22 +52,27 @@ class RecordingCanvas final : public Canvas {
     int Height() const override { return height_; }
 
     void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override {
-        CanvasCall call{Kind::DrawLine, x1, y1, x2, y2, colour};
+        CanvasCall call = Call(Kind::DrawLine);
+        call.x1 = x1;
+        call.y1 = y1;
+        call.x2 = x2;
+        call.y2 = y2;
+        call.colour = colour;
         Record(std::move(call));
     }
     void SetFontSize(float points) override {
-        CanvasCall call{Kind::SetFontSize};
+        CanvasCall call = Call(Kind::SetFontSize);
         call.points = points;
         Record(std::move(call));
     }
     void SetTextPosition(float x, float y) override {
-        CanvasCall call{Kind::SetTextPosition};
+        CanvasCall call = Call(Kind::SetTextPosition);
         call.x = x;
         call.y = y;
         Record(std::move(call));
     }
     void DrawText(std::string_view text) override {
-        CanvasCall call{Kind::DrawText};
+        CanvasCall call = Call(Kind::DrawText);
         call.text = text;
         Record(std::move(call));
     }
@@ -94,6 +99,11 @@ class RecordingCanvas final : public Canvas {
     std::vector<CanvasCall> calls;
 
   private:
+    static CanvasCall Call(Kind kind) {
+        CanvasCall call;
+        call.kind = kind;
+        return call;
+    }
     void Record(CanvasCall call) { calls.push_back(std::move(call)); }
 
     int left_ = 0;
