@@ -76,14 +76,9 @@ class ReadProgressDialog {
 
 QString ReplacedNotice(int replaced, const QString& path) {
     const QString file = DisplayName(path);
-    if (replaced == 1) {
-        return Tr("Saved %1. One character could not be written in Latin-1 and was saved as "
-                  "\"?\".")
-            .arg(file);
-    }
-    return Tr("Saved %1. %2 characters could not be written in Latin-1 and were saved as \"?\".")
-        .arg(file)
-        .arg(replaced);
+    return Tr("Saved %1. %n character(s) could not be written in Latin-1 and saved as \"?\".",
+              replaced)
+        .arg(file);
 }
 
 } // namespace

@@ -2,11 +2,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTranslator>
 
 namespace kelvo {
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("kelvo", text);
+}
+
+QString Tr(const char* text, int n) {
+    return QCoreApplication::translate("kelvo", text, nullptr, n);
+}
+
+void InstallTranslations() {
+    static QTranslator translator;
+    if (translator.isEmpty() && translator.load(QStringLiteral(":/i18n/kelvo_en.qm"))) {
+        QCoreApplication::installTranslator(&translator);
+    }
 }
 
 QString DisplayName(const QString& path) {

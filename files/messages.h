@@ -9,6 +9,13 @@ namespace kelvo {
 /// text in the user's language, from the program's one translation context.
 QString Tr(const char* text);
 
+/// The text for a count n, in the form n asks for; "%n" in it stands for n.
+QString Tr(const char* text, int n);
+
+/// Loads the texts whose wording a count chooses into the running application, once; without
+/// them a counted text keeps its "(s)".
+void InstallTranslations();
+
 /// How a file is named in a message: "standard input" for "-", else its path in the platform's
 /// separators.
 QString DisplayName(const QString& path);

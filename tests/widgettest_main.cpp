@@ -1,5 +1,7 @@
 // Test entry for code that opens widgets, dialogs or message boxes: they need a QApplication.
 // Tests never need a display, so the offscreen platform is the default here.
+#include "files/messages.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    kelvo::InstallTranslations();
     return RUN_ALL_TESTS();
 }
