@@ -9,7 +9,6 @@
 #include "model/asciitext.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
-#include "model/scanlines.h"
 #include "model/workspace.h"
 #include "throughput/digestrecord.h"
 #include "throughput/markedlinecut.h"
@@ -161,12 +160,10 @@ std::optional<Setup> Prepare(const CommandLine& line) {
 // lines its walk visits. False when the box is empty, as then "draw chart" draws nothing.
 bool TypedList(const SequenceRecord& record, std::string& box, PeptideLines& lines) {
     box = UpperCaseAscii(BoxLines(record.text));
-    lines.Clear();
     if (box.empty()) {
         return false;
     }
-    ScanLines(box, LineFilter::Letter, [&](std::string_view peptide) { lines.AddLine(peptide); });
-    lines.Pad();
+    WalkLines(box, lines);
     return true;
 }
 

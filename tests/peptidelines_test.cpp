@@ -203,6 +203,33 @@ TEST(MarkedLineCutter, HoldsEveryLineOfATextOfManyBlocks) {
     EXPECT_EQ(VisitedLineCount(lines), 100'001U);
 }
 
+TEST(PeptideLines, WalkedAsTheChartWalksThePeptideBox) {
+    // The lines "draw chart" draws a peak for, as its rendering tests list them.
+    const struct {
+        const char* box;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"MA\r\nKW\r\n\r\nR\r\nP", {"MA", "KW", "", "R"}}, // never the last single letter
+        {"GASK\r\nAVR\r\n", {"GASK", "AVR"}},
+        {"\r\nMA", {"", "MA"}},
+        {"AB 12 C", {"ABC"}},
+        {"GA\nSK", {"GASK"}}, // LF alone is no line break
+    };
+    PeptideLines lines;
+    lines.AddLine("OLD");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        WalkLines(c.box, lines);
+        std::vector<std::string> walked;
+        for (std::size_t k = 0; k < lines.LineCount(); ++k) {
+            walked.push_back(
+                lines.letters.substr(lines.starts[k], lines.starts[k + 1] - lines.starts[k]));
+        }
+        EXPECT_EQ(walked, c.lines);
+        EXPECT_EQ(lines.letters.size(), lines.starts.back() + PeptideLines::kPadding);
+    }
+}
+
 TEST(PeptideLines, LinesAddedOneByOneAreLaidOutAsACut) {
     PeptideLines lines;
     lines.AddLine("MA");

@@ -1,6 +1,7 @@
 #include "throughput/peptidelines.h"
 
 #include "model/residues.h"
+#include "model/scanlines.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,6 +22,12 @@ void PeptideLines::Clear() {
 void PeptideLines::AddLine(std::string_view line) {
     letters.append(line);
     starts.push_back(letters.size());
+}
+
+void WalkLines(std::string_view box, PeptideLines& lines) {
+    lines.Clear();
+    ScanLines(box, LineFilter::Letter, [&](std::string_view line) { lines.AddLine(line); });
+    lines.Pad();
 }
 
 std::size_t VisitedLineCount(const PeptideLines& lines) {

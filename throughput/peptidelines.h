@@ -34,6 +34,10 @@ struct PeptideLines {
     void Pad() { letters.append(kPadding, '\0'); }
 };
 
+/// Replaces lines with the lines the walk of "draw chart" visits in a peptide box (ScanLines with
+/// the letter filter), each as the walk gives it, padded.
+void WalkLines(std::string_view box, PeptideLines& lines);
+
 /// How many lines of a cut list the line walk of "draw chart" visits (ScanLines over the list as
 /// the peptide box holds it): all, except a last line of a single letter after a line break,
 /// which the walk never reaches.

@@ -11,8 +11,11 @@
 //   each line after the first marked with kSiteMark.
 //   tests/peptidelines_test.cpp PeptideLines.CutAndSumAsTheChartReadsTheCutList and
 //   MarkedLineCutter.HoldsEveryLineOfATextOfManyBlocks
-// - VisitedLineCount (peptidelines.h): the lines ScanLines visits in the peptide box, as
-//   DrawChart walks it.
+// - WalkLines (peptidelines.h): the lines ScanLines visits in the peptide box, as DrawChart
+//   walks it, for lists read as typed (predict --peptides).
+//   tests/peptidelines_test.cpp PeptideLines.WalkedAsTheChartWalksThePeptideBox,
+//   tests/kelvocli_test.cpp KelvoCliPredict.ReadsAPeptideListAsTheChartReadsThePeptideBox
+// - VisitedLineCount (peptidelines.h): how many lines of a cut list that walk visits.
 //   tests/peptidelines_test.cpp PeptideLines.RandomTextsAndTablesGiveTheSameLinesAndTotals
 // - LineTotals::Sum (peptidelines.h): SumTotals of each line, four lines at a time.
 //   tests/peptidelines_test.cpp PeptideLines.*
