@@ -39,7 +39,7 @@ bool ReadInputs(const CommandLine& line, Inputs& inputs) {
 
     const std::string& path = line.inputs.front();
     MeasuredRead read = ReadMeasuredTable(path);
-    if (!read.error.isEmpty()) {
+    if (!read.ok) {
         ReportError(command, read.error);
         return false;
     }

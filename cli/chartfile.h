@@ -2,7 +2,7 @@
 
 // The chart of one record, drawn as the window draws it and written into a file.
 #include "chart/canvas.h"
-#include "chart/imagecanvas.h"
+#include "chart/colour.h"
 #include "cli/commandline.h"
 #include "files/fileio.h"
 #include "model/workspace.h"

@@ -1,8 +1,8 @@
 #include "cli/measuredtable.h"
 
 #include "files/fileio.h"
+#include "files/messages.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
@@ -14,10 +14,6 @@
 namespace kelvo {
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("kelvo::Cli", text);
-}
 
 // Largest table read, in bytes: far beyond the hundreds of thousands of peptides a run measures.
 constexpr qint64 kMaxTableBytes = 1024LL * 1024 * 1024;
@@ -228,7 +224,7 @@ MeasuredRead ReadMeasuredTable(const std::string& path) {
     if (path == "-") {
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly)) {
-            read.error = CannotRead(Tr("standard input"), input.errorString());
+            read.error = CannotRead(DisplayName(QStringLiteral("-")), input.errorString());
             return read;
         }
         const QByteArray all = input.readAll();
@@ -239,16 +235,18 @@ MeasuredRead ReadMeasuredTable(const std::string& path) {
             read.error = CannotRead(file, Tr("it is a directory"));
             return read;
         }
-        read.error =
+        const FileRead chunks =
             ReadFileInChunks(file, kMaxTableBytes,
                              [&](QByteArrayView chunk) {
                                  bytes.append(chunk.data(), static_cast<std::size_t>(chunk.size()));
                              },
                              {});
-        if (!read.error.isEmpty()) {
+        if (!chunks.ok) {
+            read.error = chunks.error;
             return read;
         }
     }
+    read.ok = true;
     read.table = ParseMeasuredTable(bytes);
     return read;
 }

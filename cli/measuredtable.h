@@ -44,8 +44,9 @@ MeasuredTable ParseMeasuredTable(std::string_view text);
 
 /// The outcome of reading a table file.
 struct MeasuredRead {
+    bool ok = false; ///< the file was read; table.error tells of a row that was not read
     MeasuredTable table;
-    QString error; ///< "Cannot read <path>: <reason>" when the file cannot be read
+    QString error; ///< "Cannot read <path>: <reason>" when not ok
 };
 
 /// Reads and parses the table at path, or standard input for "-".
