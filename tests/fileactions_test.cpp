@@ -277,6 +277,14 @@ TEST_F(FileActions, SaveTellsHowManyCharactersBecameQuestionMarks) {
     EXPECT_EQ(one.notice, "Saved " + QDir::toNativeSeparators(fake.chosenPath) +
                               ". One character could not be written in Latin-1 and was saved as "
                               "\"?\".");
+
+    // A name that looks like a placeholder is shown as it is, the count kept out of it.
+    ws.T_rs = "\xCE\xA9\xCE\xA9";
+    fake.chosenPath = PathOf("rs%1.klv");
+    const ActionOutcome named = Save(kRestrictionBox);
+    EXPECT_EQ(named.notice, "Saved " + QDir::toNativeSeparators(fake.chosenPath) +
+                                ". 2 characters could not be written in Latin-1 and were saved as "
+                                "\"?\".");
 }
 
 TEST_F(FileActions, SaveChartWritesTheWholeBitmapAndLeavesTheCanvas) {
