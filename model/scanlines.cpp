@@ -63,6 +63,41 @@ template <LineFilter filter> LineExtent Measure(std::string_view text) {
 
 } // namespace
 
+std::size_t CharacterLength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    // The bytes a lead byte takes after it, and the range of the first of them: the ranges
+    // leave out overlong forms, the surrogates and codes beyond U+10FFFF.
+    std::size_t following = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        following = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        following = 2;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        following = 3;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 1;
+    }
+    if (text.size() <= following || byte(1) < low || byte(1) > high) {
+        return 1;
+    }
+    for (std::size_t i = 2; i <= following; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 1;
+        }
+    }
+    return following + 1;
+}
+
 LineExtent MeasureLine(std::string_view text, LineFilter filter) {
     return filter == LineFilter::Letter ? Measure<LineFilter::Letter>(text)
                                         : Measure<LineFilter::Parameter>(text);

@@ -31,11 +31,17 @@ struct LineExtent {
 /// The extent of the line at the start of text under filter.
 LineExtent MeasureLine(std::string_view text, LineFilter filter);
 
+/// The length in bytes of the character at the start of text: a whole, well-formed UTF-8
+/// sequence of two to four bytes when one stands there, else one byte; 0 for the empty text.
+std::size_t CharacterLength(std::string_view text);
+
 /// Walks text line by line and calls visit(std::string_view) once for each line, in order, with
 /// the characters of that line that pass the filter. A line ends at a CR or at the end of the
 /// text; the one character after a CR is skipped whatever it is; the first line is always
 /// visited (an empty text gives one empty line), and after a line break a remainder of fewer
-/// than two characters ends the walk without a visit. The view is valid only during the call.
+/// than two characters ends the walk without a visit. Characters are counted as CharacterLength
+/// finds them, so a UTF-8 letter such as "é" is one character, like any ASCII byte. The view is
+/// valid only during the call.
 template <class Visitor> void ScanLines(std::string_view text, LineFilter filter, Visitor&& visit) {
     std::string buffer;
     std::string_view remainder = text;
@@ -49,8 +55,11 @@ template <class Visitor> void ScanLines(std::string_view text, LineFilter filter
         if (line.length + 1 >= remainder.size()) {
             return;
         }
-        remainder.remove_prefix(line.length + 2); // the line, its CR and the one character after
-        if (remainder.size() < 2) {
+        // The line, its CR and the one character after it.
+        remainder.remove_prefix(line.length + 1);
+        remainder.remove_prefix(CharacterLength(remainder));
+        // Fewer than two characters left: none, or one alone.
+        if (remainder.size() < 2 || CharacterLength(remainder) == remainder.size()) {
             return;
         }
     }

@@ -44,6 +44,39 @@ bool Passes(char c, LineFilter filter) {
     return filter == LineFilter::Letter ? capital : capital || (code >= 45 && code <= 58);
 }
 
+// The bytes of the UTF-8 character at the start of text, by the table of well-formed
+// sequences (the Unicode Standard, table 3-7); one byte for anything else.
+std::size_t Utf8LengthByHand(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    struct Form {
+        unsigned char leadLow, leadHigh, secondLow, secondHigh;
+        std::size_t length;
+    };
+    static constexpr Form kForms[] = {
+        {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3}, {0xE1, 0xEC, 0x80, 0xBF, 3},
+        {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
+        {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+    };
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (const Form& form : kForms) {
+        if (at(0) < form.leadLow || at(0) > form.leadHigh) {
+            continue;
+        }
+        if (text.size() < form.length || at(1) < form.secondLow || at(1) > form.secondHigh) {
+            return 1;
+        }
+        for (std::size_t i = 2; i < form.length; ++i) {
+            if (at(i) < 0x80 || at(i) > 0xBF) {
+                return 1;
+            }
+        }
+        return form.length;
+    }
+    return 1;
+}
+
 // The line walk step by step, positions counted from 1, as the boxes are read.
 Lines WalkByHand(std::string_view text, LineFilter filter) {
     Lines lines;
@@ -68,8 +101,10 @@ Lines WalkByHand(std::string_view text, LineFilter filter) {
         if (i >= n) {
             break;
         }
-        remainder.remove_prefix(i + 1);
-        if (remainder.size() < 2) {
+        // The CR, then one character: a whole UTF-8 sequence, or one byte.
+        remainder.remove_prefix(i);
+        remainder.remove_prefix(Utf8LengthByHand(remainder));
+        if (remainder.size() < 2 || Utf8LengthByHand(remainder) == remainder.size()) {
             break;
         }
     }
@@ -145,7 +180,10 @@ class TextMaker {
                                                        "m",
                                                        "INF",
                                                        "NAN",
-                                                       "0x"};
+                                                       "0x",
+                                                       "\xC3\xA9",
+                                                       "\xE2\x82\xAC",
+                                                       "\xF0\x9F\x98\x80"};
         switch (Below(6)) {
         case 0:
             return std::string(1, static_cast<char>(0x80 + Below(128)));

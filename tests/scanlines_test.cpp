@@ -97,6 +97,56 @@ INSTANTIATE_TEST_SUITE_P(
             "NonAsciiLastCharacterAfterLineBreakIsNotVisited", "A\r\n\xC3", kParameter, {"A"}}),
     CaseName);
 
+// A character after a CR is a whole UTF-8 character, as the boxes hand their texts over; a byte
+// that begins no well-formed sequence is a character of its own.
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, ScanLinesWalk,
+    testing::Values(
+        WalkCase{"LetterAfterCarriageReturnIsSkippedWhole", "MA\r\xC3\xA9K", kLetter, {"MA"}},
+        WalkCase{"OneLetterLeftAfterALineBreakIsTheEnd", "MA\r\n\xC3\xA9", kLetter, {"MA"}},
+        WalkCase{"ThreeAndFourByteLettersCountOnce",
+                 "MA\r\xE2\x82\xACKE\r\xF0\x9F\x98\x80"
+                 "RP\r\n\xE2\x82\xAC",
+                 kLetter,
+                 {"MA", "KE", "RP"}},
+        WalkCase{"TwoLettersLeftAreWalked", "MA\r\n\xC3\xA9\xC3\xA9", kLetter, {"MA", ""}},
+        WalkCase{"ContinuationByteAloneIsOneCharacter", "MA\r\xA9KE", kLetter, {"MA", "KE"}},
+        WalkCase{"CutSequenceIsOneByteACharacter", "MA\r\xC3KE", kLetter, {"MA", "KE"}},
+        WalkCase{"OverlongFormIsTwoCharacters", "MA\r\xC0\x80KE", kLetter, {"MA", "KE"}},
+        WalkCase{"SurrogateIsThreeCharacters", "MA\r\xED\xA0\x80KE", kLetter, {"MA", "KE"}}),
+    CaseName);
+
+TEST(CharacterLength, CountsWholeWellFormedSequences) {
+    struct Case {
+        std::string_view text;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"A", 1},
+        {"\r\n", 1},
+        {"\xC3\xA9", 2}, // é
+        {"\xC3\xA9K", 2},
+        {"\xE2\x82\xAC", 3},     // €
+        {"\xF0\x9F\x98\x80", 4}, // U+1F600
+        {"\xF4\x8F\xBF\xBF", 4}, // U+10FFFF, the last code
+        {"\xC3", 1},             // cut short
+        {"\xE2\x82", 1},
+        {"\xA9", 1}, // a continuation byte alone
+        {"\xC3K", 1},
+        {"\xC1\xBF", 1},         // overlong
+        {"\xE0\x9F\xBF", 1},     // overlong
+        {"\xED\xA0\x80", 1},     // a surrogate
+        {"\xF4\x90\x80\x80", 1}, // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", 1},
+        {"\xFF", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(CharacterLength(c.text), c.length);
+    }
+}
+
 // Which characters of a line reach the visitor.
 INSTANTIATE_TEST_SUITE_P(
     Filters, ScanLinesWalk,
