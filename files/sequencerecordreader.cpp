@@ -27,13 +27,33 @@ std::string_view RecordIdentifier(std::string_view header) {
     return header.substr(0, header.find_first_of(" \t"));
 }
 
+std::size_t LineBreakFinder::Find(char c, std::size_t from) {
+    const std::size_t found = text_.find(c, from);
+    const std::size_t end = found == std::string_view::npos ? text_.size() : found;
+    searched_ += std::min(end + 1, text_.size()) - from;
+    return end;
+}
+
+std::size_t LineBreakFinder::Next(std::size_t from) {
+    if (!crSearched_ || (cr_ < from && cr_ < text_.size())) {
+        cr_ = Find('\r', from);
+        crSearched_ = true;
+    }
+    if (!lfSearched_ || (lf_ < from && lf_ < text_.size())) {
+        lf_ = Find('\n', from);
+        lfSearched_ = true;
+    }
+    return std::min(cr_, lf_);
+}
+
 std::string BoxLines(std::string_view text) {
     std::string lines;
     lines.reserve(text.size() + text.size() / 8);
+    LineBreakFinder breaks(text);
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::size_t end = std::min(text.find('\r', pos), text.find('\n', pos));
-        if (end == std::string_view::npos) {
+        const std::size_t end = breaks.Next(pos);
+        if (end == text.size()) {
             lines.append(text.substr(pos));
             break;
         }

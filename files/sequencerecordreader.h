@@ -30,6 +30,31 @@ struct SequenceRecord {
 /// The part of a header line that names its record: the text up to its first blank or tab.
 std::string_view RecordIdentifier(std::string_view header);
 
+/// The line breaks of one text found from left to right: a search for CR or for LF is made again
+/// only once the place asked about has passed its last find, so a walk over the whole text reads
+/// each byte at most once for each of the two, whichever line breaks the text holds.
+class LineBreakFinder {
+  public:
+    explicit LineBreakFinder(std::string_view text) : text_(text) {}
+
+    /// The first CR or LF at or after from, or the text's size when there is none; from must
+    /// not be less than in the call before.
+    std::size_t Next(std::size_t from);
+
+    /// The bytes the searches have read so far.
+    std::size_t BytesSearched() const { return searched_; }
+
+  private:
+    std::size_t Find(char c, std::size_t from);
+
+    std::string_view text_;
+    std::size_t cr_ = 0; ///< the first CR at or after the last search for one, or the size
+    std::size_t lf_ = 0;
+    bool crSearched_ = false;
+    bool lfSearched_ = false;
+    std::size_t searched_ = 0;
+};
+
 /// The lines of text joined by CR LF, as a box holds them: "A\nK\n" and "A\r\nK" both give
 /// "A\r\nK"; a line end at the very end of text begins no further line, blank lines stay.
 std::string BoxLines(std::string_view text);

@@ -164,5 +164,37 @@ TEST(BoxLines, JoinsLinesByCrLfWithoutALineAfterTheLastLineEnd) {
     EXPECT_EQ(BoxLines("\n"), "");
 }
 
+TEST(LineBreakFinder, FindsEveryLineBreakReadingEachByteAtMostOncePerKind) {
+    // A peptide list of 20,000 lines with each kind of line end: were a search made again for
+    // every line, the list without CRs or without LFs would be read 10,000 times over.
+    for (const std::string_view lineEnd : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
+        std::string text;
+        std::vector<std::size_t> expected;
+        for (int line = 0; line < 20000; ++line) {
+            text += "PEPTIDEK";
+            for (std::size_t i = 0; i < lineEnd.size(); ++i) {
+                expected.push_back(text.size() + i);
+            }
+            text += lineEnd;
+        }
+        text += "AK";
+        expected.push_back(text.size());
+        LineBreakFinder breaks(text);
+        std::vector<std::size_t> found;
+        std::size_t pos = 0;
+        for (;;) {
+            found.push_back(breaks.Next(pos));
+            if (found.back() == text.size()) {
+                break;
+            }
+            pos = found.back() + 1;
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_LE(breaks.BytesSearched(), 2 * text.size());
+        EXPECT_EQ(BoxLines(text).size(), 20000U * 10 + 2); // every line end as CR LF
+    }
+}
+
 } // namespace
 } // namespace kelvo
