@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,15 @@ QString ReplacedNotice(int replaced, const QString& path) {
         .arg(file);
 }
 
+// A digest of a protein mixture is a real use of the joined sequence; the notice says what was
+// done and where each record can be worked on alone.
+QString JoinedNotice(std::size_t records, const QString& path) {
+    return Tr("%1 holds %n FASTA record(s); they were joined into one sequence. kelvo-cli digest, "
+              "predict and chart work on each record on its own.",
+              static_cast<int>(std::min<std::size_t>(records, INT_MAX)))
+        .arg(DisplayName(path));
+}
+
 } // namespace
 
 ActionOutcome ImportSequence(Workspace& ws, QWidget* owner, const FileAsker& asker) {
@@ -95,6 +105,9 @@ ActionOutcome ImportSequence(Workspace& ws, QWidget* owner, const FileAsker& ask
     }
     ws.L_seq_info = SequenceCaption(read.sequence.size(), path);
     ws.T_seq = std::move(read.sequence);
+    if (read.records > 1) {
+        return {{}, JoinedNotice(read.records, path)};
+    }
     return {};
 }
 

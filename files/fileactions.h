@@ -26,7 +26,8 @@ inline constexpr int kRetentionBox = 2;
 inline constexpr int kRestrictionBox = 3;
 
 /// The "sequence" action: reads the chosen ".txt" file and, only once all of it was read, sets
-/// T_seq to its cleaned sequence and L_seq_info to its caption; changes nothing else.
+/// T_seq to its cleaned sequence and L_seq_info to its caption; changes nothing else. A file of
+/// several FASTA records is joined into one sequence, with a notice naming the number joined.
 ActionOutcome ImportSequence(Workspace& ws, QWidget* owner, const FileAsker& asker);
 
 /// The "open" of a parameter box: replaces T_rt (target 2) or T_rs (target 3) with the text of

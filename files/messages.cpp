@@ -29,6 +29,10 @@ QString CannotRead(const QString& path, const QString& reason) {
     return Tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString NotTextReason() {
+    return Tr("it holds a NUL byte, so it is not a text file");
+}
+
 QString CannotWrite(const QString& path, const QString& reason) {
     return Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }

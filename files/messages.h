@@ -23,6 +23,9 @@ QString DisplayName(const QString& path);
 /// "Cannot read <path>: <reason>", the path in the platform's separators.
 QString CannotRead(const QString& path, const QString& reason);
 
+/// Why a file holding a NUL character is refused: it is no text file.
+QString NotTextReason();
+
 /// "Cannot write <path>: <reason>", the path in the platform's separators.
 QString CannotWrite(const QString& path, const QString& reason);
 

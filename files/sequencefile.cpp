@@ -1,9 +1,11 @@
 #include "files/sequencefile.h"
 
+#include "files/textdecoder.h"
 #include "model/digestion.h"
 
 #include <QDir>
 #include <string_view>
+#include <utility>
 
 namespace kelvo {
 
@@ -13,11 +15,23 @@ namespace {
 class SequenceCleaner {
   public:
     void Feed(QByteArrayView chunk) {
+        Clean(
+            decoder_.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(chunk.size()))));
+    }
+
+    void Finish() { Clean(decoder_.Finish()); }
+
+    bool IsText() const { return !decoder_.SawNul(); }
+
+    std::string Take() { return std::move(sequence_); }
+
+    /// The records the file holds: its headers, and the letters before the first header.
+    std::size_t Records() const { return records_ + (headers_ == 0 && !sequence_.empty()); }
+
+  private:
+    void Clean(std::string_view text) {
         kept_.clear();
-        for (const char c : chunk) {
-            if (SkipByteOrderMark(c)) {
-                continue;
-            }
+        for (const char c : text) {
             if (c == '\r' || c == '\n') {
                 lineStart_ = true;
                 header_ = false;
@@ -26,6 +40,12 @@ class SequenceCleaner {
             if (lineStart_) {
                 lineStart_ = false;
                 header_ = c == '>' || c == ';';
+                if (c == '>') {
+                    // Letters before the first header make a record of their own.
+                    records_ += headers_ == 0 && sequence_.size() + CleanSequence(kept_).size() > 0;
+                    ++headers_;
+                    ++records_;
+                }
             }
             if (!header_) {
                 kept_.push_back(c);
@@ -34,26 +54,13 @@ class SequenceCleaner {
         sequence_ += CleanSequence(kept_);
     }
 
-    std::string Take() { return std::move(sequence_); }
-
-  private:
-    // Editors that write UTF-8 often begin a file with a byte order mark; a header line after
-    // it is still a header line.
-    bool SkipByteOrderMark(char c) {
-        static constexpr std::string_view kMark = "\xEF\xBB\xBF";
-        if (markMatched_ < kMark.size() && c == kMark[markMatched_]) {
-            ++markMatched_;
-            return true;
-        }
-        markMatched_ = kMark.size(); // only the very first bytes can be the mark
-        return false;
-    }
-
+    TextFileDecoder decoder_;
     std::string sequence_;
     std::string kept_; // the chunk's bytes outside header lines, reused from chunk to chunk
     bool lineStart_ = true;
     bool header_ = false;
-    std::size_t markMatched_ = 0;
+    std::size_t headers_ = 0;
+    std::size_t records_ = 0;
 };
 
 } // namespace
@@ -65,7 +72,12 @@ SequenceRead ReadSequenceFile(const QString& path, const ReadProgress& progress)
     if (!read.ok) {
         return {false, {}, read.error};
     }
-    return {true, cleaner.Take(), {}};
+    cleaner.Finish();
+    if (!cleaner.IsText()) {
+        return {false, {}, CannotRead(path, NotTextReason())};
+    }
+    const std::size_t records = cleaner.Records();
+    return {true, cleaner.Take(), {}, records};
 }
 
 std::string SequenceCaption(std::size_t length, const QString& path) {

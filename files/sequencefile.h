@@ -1,8 +1,10 @@
 #pragma once
 
-// The sequence text file: any text, read one byte a character (Latin-1); only the letters a to z
-// and A to Z count, upper-cased. A line whose first character is ">" or ";" (a FASTA header or
-// comment) gives no letters. CR LF, a lone CR and a lone LF each end a line.
+// The sequence text file: any text, read one byte a character (Latin-1), or as UTF-16 after its
+// byte order mark (TextFileDecoder); only the letters a to z and A to Z count, upper-cased. A
+// line whose first character is ">" or ";" (a FASTA header or comment) gives no letters. CR LF, a
+// lone CR and a lone LF each end a line. A file holding a NUL byte is no text file and is
+// refused.
 #include "files/fileio.h"
 
 #include <QString>
@@ -22,6 +24,9 @@ struct SequenceRead {
     bool ok = false;
     std::string sequence; ///< the capitals "A" to "Z" of the file's sequence lines, in order
     QString error;        ///< "Cannot read <path>: <reason>" when not ok
+    /// The FASTA records joined into the sequence: one for each header line, and one for
+    /// letters before the first header (a plain sequence is one record).
+    std::size_t records = 0;
 };
 
 /// Reads and cleans the sequence file at path in chunks, in time and memory linear in its size;

@@ -78,6 +78,70 @@ class MainWindowFilesTest : public QObject {
         QCOMPARE(TakeMessage(), QString());
     }
 
+    void tellsOnceHowManyRecordsItJoined() {
+        WriteFile(PathOf("globins.txt"), ">sp|P69905 HBA\nmvl\n>sp|P68871 HBB\nmvh\n>third\nk\n");
+        ClickCaptionStrip(*window_, "Frm_seq");
+        asker_.chosenPath = PathOf("globins.txt");
+        Click(*window_, "L_seq");
+        QCOMPARE(BoxText(*window_, "T_seq"), std::string("MVLMVHK"));
+        QCOMPARE(Control<QLabel>(*window_, "L_seq_info")->text(),
+                 QStringLiteral("7 aa, ") + PathOf("globins.txt"));
+        const QString message = TakeMessage();
+        QVERIFY2(message.contains(PathOf("globins.txt")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral(" 3 ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("kelvo-cli")), qPrintable(message));
+        QCOMPARE(TakeMessage(), QString()); // one notice only
+
+        // One record, or none, joins nothing.
+        for (const QByteArray& bytes : {QByteArray(">one\nmkv\n"), QByteArray("mkv")}) {
+            WriteFile(PathOf("one.txt"), bytes);
+            asker_.chosenPath = PathOf("one.txt");
+            Click(*window_, "L_seq");
+            QCOMPARE(BoxText(*window_, "T_seq"), std::string("MKV"));
+            QCOMPARE(TakeMessage(), QString());
+        }
+    }
+
+    void refusesABinaryFileAndReadsUtf16Text() {
+        ClickCaptionStrip(*window_, "Frm_seq");
+        Type(*window_, "T_seq", "gaskavrm");
+        Click(*window_, "L_can");
+        const QString captionBefore = Control<QLabel>(*window_, "L_seq_info")->text();
+        WriteFile(PathOf("program.txt"), QByteArray("\x7F"
+                                                    "ELF\x02\x01\x01\0\0\0mkvlad",
+                                                    16));
+        asker_.chosenPath = PathOf("program.txt");
+        Click(*window_, "L_seq");
+        const QString message = TakeMessage();
+        QVERIFY2(message.contains(PathOf("program.txt")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("not a text file")), qPrintable(message));
+        QCOMPARE(BoxText(*window_, "T_seq"), std::string("GASKAVRM"));
+        QCOMPARE(Control<QLabel>(*window_, "L_seq_info")->text(), captionBefore);
+
+        // ">x", CR LF, "mkv" as Windows editors save "Unicode" text.
+        WriteFile(PathOf("unicode.txt"), QByteArray("\xFF\xFE>\0x\0\r\0\n\0m\0k\0v\0", 16));
+        asker_.chosenPath = PathOf("unicode.txt");
+        Click(*window_, "L_seq");
+        QCOMPARE(TakeMessage(), QString());
+        QCOMPARE(BoxText(*window_, "T_seq"), std::string("MKV"));
+        QCOMPARE(Control<QLabel>(*window_, "L_seq_info")->text(),
+                 QStringLiteral("3 aa, ") + PathOf("unicode.txt"));
+    }
+
+    void dropsOnlyAWholeByteOrderMark() {
+        ClickCaptionStrip(*window_, "Frm_seq");
+        WriteFile(PathOf("mark.txt"), "\xEF\xBB\xBF>seq\nmk\n");
+        asker_.chosenPath = PathOf("mark.txt");
+        Click(*window_, "L_seq");
+        QCOMPARE(BoxText(*window_, "T_seq"), std::string("MK"));
+        // The first byte alone is a character of the first line, which is then no header.
+        WriteFile(PathOf("byte.txt"), "\xEF>seq\nmk\n");
+        asker_.chosenPath = PathOf("byte.txt");
+        Click(*window_, "L_seq");
+        QCOMPARE(BoxText(*window_, "T_seq"), std::string("SEQMK"));
+        QCOMPARE(TakeMessage(), QString());
+    }
+
     void savesAndOpensParameterBoxesByteForByte() {
         ClickCaptionStrip(*window_, "Frm_par");
         asker_.chosenPath = PathOf("sites.klv");

@@ -52,7 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{"TheUnusualLettersStay", "bjouxz BJOUXZ", "BJOUXZBJOUXZ"},
                     SequenceCase{"AccentedLatin1LettersAreDropped", "m\xE9k\xC9v\xFF\xD1", "MKV"},
                     SequenceCase{"Utf8LettersAreDropped", "m\xC3\xA9k\xCE\xA9v", "MKV"},
-                    SequenceCase{"NulBytesAreDropped", "m\0k"sv, "MK"},
                     SequenceCase{"EmptyFileGivesNoLetters", "", ""},
                     SequenceCase{"FileWithoutLettersGivesNoLetters", "123 -*\r\n\r\n", ""}),
     CaseName);
@@ -71,10 +70,65 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{"GreaterThanInsideALineIsDropped", "mk>vl;ay", "MKVLAY"},
                     SequenceCase{"OnlyTheFirstCharacterMarksAHeader", " >seq\r\nmk", "SEQMK"},
                     SequenceCase{"HeaderAfterAByteOrderMark", "\xEF\xBB\xBF>seq\r\nmk", "MK"},
-                    SequenceCase{"ByteOrderMarkOnlyAtTheStart", "mk\r\n\xEF\xBB\xBF>seq", "MKSEQ"}),
+                    SequenceCase{"ByteOrderMarkOnlyAtTheStart", "mk\r\n\xEF\xBB\xBF>seq", "MKSEQ"},
+                    // Only a whole mark is dropped: a byte of one is a character that begins
+                    // its line, so the line is no header.
+                    SequenceCase{"LoneFirstByteOfAMarkIsKept", "\xEF>seq\r\nmk", "SEQMK"},
+                    SequenceCase{"TwoBytesOfAMarkAreKept", "\xEF\xBB>seq\r\nmk", "SEQMK"},
+                    SequenceCase{"CutMarkBeforeALetter", "\xEFmk", "MK"},
+                    SequenceCase{"FileOfOnlyPartOfAMark", "\xEF\xBB", ""},
+                    SequenceCase{"WholeMarkAlone", "\xEF\xBB\xBF", ""}),
+    CaseName);
+
+// Text saved as "Unicode" (UTF-16 after its byte order mark) reads as the same text in bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Utf16, SequenceFileReads,
+    testing::Values(SequenceCase{"LittleEndian", "\xFF\xFE>\0s\0\r\0\n\0m\0k\0\n\0v\0"sv, "MKV"},
+                    SequenceCase{"BigEndian", "\xFE\xFF\0>\0s\0\n\0m\0K"sv, "MK"},
+                    SequenceCase{"CharactersBeyondAsciiAreDropped",
+                                 "\xFF\xFEm\0\xE9\0A\x01\xAC\x20k\0"sv, "MK"},
+                    SequenceCase{"CharacterBeyondAsciiBeginsNoHeader", "\xFF\xFE\xE9\0>\0s\0"sv,
+                                 "S"},
+                    SequenceCase{"OddLastByteIsDropped", "\xFF\xFEm\0k\0v"sv, "MK"},
+                    SequenceCase{"MarkAlone", "\xFF\xFE", ""}),
     CaseName);
 
 class SequenceFile : public TempFolderTest {};
+
+TEST_F(SequenceFile, RefusesAFileHoldingANulByte) {
+    for (const std::string_view bytes :
+         {"m\0k"sv, "\0"sv, "\xEF\xBB\xBFmk\0"sv, "\xEF\0"sv, "\xFF\xFEm\0\0\0"sv}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
+        const QString path =
+            FileWith("bin.txt", QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        const SequenceRead read = ReadSequenceFile(path);
+        EXPECT_FALSE(read.ok);
+        EXPECT_TRUE(read.sequence.empty());
+        EXPECT_EQ(read.error, "Cannot read " + QDir::toNativeSeparators(path) +
+                                  ": it holds a NUL byte, so it is not a text file");
+    }
+}
+
+TEST_F(SequenceFile, CountsTheRecordsItJoins) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"", 0},          {"mkv", 1},
+        {">a\nmkv", 1},   {">a\nmk\n>b\nv\n>c\n", 3},
+        {"mk\n>a\nv", 2}, {";note\n\n>a\nv", 1},
+        {"mk >a\n", 1}, // a ">" inside a line begins no record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        const QString path = FileWith(
+            "records.txt", QByteArrayView(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())));
+        const SequenceRead read = ReadSequenceFile(path);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.records, c.records);
+    }
+}
 
 TEST_F(SequenceFile, ReadsAFileOfManyChunksWithHeadersAcrossTheirBorders) {
     // Lines of 9 bytes never line up with chunks of a power of two, so header lines and CR LF
@@ -107,8 +161,8 @@ TEST_F(SequenceFile, ReadsAFileOfExactlyTheLargestSize) {
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(kMaxSequenceFileBytes - 2)); // sparse: zero bytes, dropped
-        ASSERT_TRUE(file.seek(kMaxSequenceFileBytes - 2));
+        const QByteArray blanks(kMaxSequenceFileBytes - 2, ' ');
+        ASSERT_EQ(file.write(blanks), blanks.size());
         ASSERT_EQ(file.write("mk"), 2);
     }
     const SequenceRead read = ReadSequenceFile(path);

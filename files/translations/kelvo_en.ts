@@ -12,5 +12,12 @@
             <numerusform>Saved %1. %n characters could not be written in Latin-1 and were saved as &quot;?&quot;.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 holds %n FASTA record(s); they were joined into one sequence. kelvo-cli digest, predict and chart work on each record on its own.</source>
+        <translation>
+            <numerusform>%1 holds one FASTA record; it was taken as the sequence.</numerusform>
+            <numerusform>%1 holds %n FASTA records; they were joined into one sequence. kelvo-cli digest, predict and chart work on each record on its own.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
