@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -19,6 +20,16 @@ namespace {
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::fprintf(stderr, "kelvo-cli: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+// Every input is opened before anything is written, so a long list of files needs as many
+// open files as the system lets the program have.
+void AllowAllOpenFiles() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
     }
 }
 
@@ -42,6 +53,7 @@ int main(int argc, char* argv[]) {
     // A closed pipe then shows as a failed write, which ends the program quietly.
     std::signal(SIGPIPE, SIG_IGN);
     qInstallMessageHandler(KeepQtQuiet);
+    AllowAllOpenFiles();
 
     const CommandLineParse parse =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

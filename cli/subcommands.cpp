@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -84,14 +85,20 @@ std::vector<std::string> InputsOf(const CommandLine& line) {
     return line.inputs.empty() ? std::vector<std::string>{"-"} : line.inputs;
 }
 
-// Every input file can be opened: a mistyped name fails before anything is written.
-FileRead CheckInputs(const std::vector<std::string>& inputs) {
+// What the records of the inputs are read for.
+RecordUse UseOf(const CommandLine& line) {
+    return line.peptides ? RecordUse::Peptides : RecordUse::Sequence;
+}
+
+using Readers = std::vector<std::unique_ptr<SequenceRecordReader>>;
+
+// Opens every input once, before anything is written: a mistyped name fails first, and a FIFO
+// is never opened a second time (its writer would meet a closed pipe).
+FileRead OpenInputs(const std::vector<std::string>& inputs, RecordUse use, Readers& readers) {
     for (const std::string& input : inputs) {
-        if (input != "-") {
-            const SequenceRecordReader probe(PathOf(input), {});
-            if (probe.Failed()) {
-                return {false, probe.Error()};
-            }
+        readers.push_back(std::make_unique<SequenceRecordReader>(PathOf(input), input, use));
+        if (readers.back()->Failed()) {
+            return {false, readers.back()->Error()};
         }
     }
     return {true, {}};
@@ -110,22 +117,21 @@ int Finish(Subcommand subcommand, OutputStream& out) {
 // Reads every record of every input in order and hands each to use; stops once out closes.
 // The exit status.
 template <class Use>
-int ForEachRecord(Subcommand subcommand, const std::vector<std::string>& inputs, OutputStream& out,
-                  Use&& use) {
+int ForEachRecord(Subcommand subcommand, Readers& readers, OutputStream& out, Use&& use) {
     SequenceRecord record;
-    for (const std::string& input : inputs) {
-        SequenceRecordReader reader(PathOf(input), input);
-        while (out.IsOpen() && reader.Next(record)) {
+    for (auto& reader : readers) {
+        while (out.IsOpen() && reader->Next(record)) {
             use(record);
         }
-        if (reader.Failed()) {
+        if (reader->Failed()) {
             out.Flush();
-            ReportError(subcommand, reader.Error());
+            ReportError(subcommand, reader->Error());
             return kExitFailed;
         }
         if (!out.IsOpen()) {
             break;
         }
+        reader.reset(); // its buffers and its file go at once
     }
     return Finish(subcommand, out);
 }
@@ -135,10 +141,11 @@ std::string_view RecordName(const SequenceRecord& record) {
     return record.hasHeader ? RecordIdentifier(record.header) : std::string_view(record.header);
 }
 
-// The setup shared by the subcommands: the workspace and the inputs, checked.
+// The setup shared by the subcommands: the workspace and the inputs, opened.
 struct Setup {
     Workspace ws;
     std::vector<std::string> inputs;
+    Readers readers;
 };
 
 // The workspace and the inputs of line, or nothing once a failure is told on standard error.
@@ -147,7 +154,7 @@ std::optional<Setup> Prepare(const CommandLine& line) {
     setup.inputs = InputsOf(line);
     FileRead read = PrepareWorkspace(line, setup.ws);
     if (read.ok) {
-        read = CheckInputs(setup.inputs);
+        read = OpenInputs(setup.inputs, UseOf(line), setup.readers);
     }
     if (!read.ok) {
         ReportError(line.subcommand, read.error);
@@ -195,7 +202,7 @@ int RunDigest(const CommandLine& line) {
     const bool cuts = PrepareCut(setup->ws);
     const PeptideCutter cutter(setup->ws.tables, PeptideLineBreak::Lf);
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
-    return ForEachRecord(line.subcommand, setup->inputs, out, [&](SequenceRecord& record) {
+    return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
         WriteDigestRecord(out, record.header, cutter, cuts ? record.text : std::string_view());
     });
 }
@@ -217,7 +224,7 @@ int RunPredict(const CommandLine& line) {
     table.WriteColumns();
     PeptideLines lines;
     std::string box;
-    return ForEachRecord(line.subcommand, setup->inputs, out, [&](SequenceRecord& record) {
+    return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
         // "draw chart" draws nothing without a retention text or a peptide list.
         if (!retention) {
             return;
@@ -242,7 +249,7 @@ int RunChart(const CommandLine& line) {
     }
     Workspace& ws = setup->ws;
     const std::string& input = setup->inputs.front();
-    SequenceRecordReader reader(PathOf(input), input);
+    SequenceRecordReader& reader = *setup->readers.front();
     SequenceRecord record;
     SequenceRecord another;
     if (reader.Next(record) && reader.Next(another)) {

@@ -16,9 +16,48 @@ bool IsLineBreak(char c) {
     return c == '\n' || c == '\r';
 }
 
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool HoldsLetter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    return std::any_of(text.begin(), text.end(), IsLetter);
+}
+
+// Moves the letters of text to its front; their count.
+std::size_t KeepLetters(std::string& text) {
+    std::size_t kept = 0;
+    for (const char c : text) {
+        text[kept] = c;
+        kept += IsLetter(c) ? 1 : 0;
+    }
+    return kept;
+}
+
+// Moves to the front of text what a peptide list needs of it: the letters, the line breaks and,
+// of each run of other bytes, all of it up to eight bytes, else two of them. The line walk of a
+// list sees only letters and line breaks, and whether fewer than two characters are left after
+// a line break; eight bytes hold two characters of UTF-8 at the most, so a longer run holds
+// three at the least, and two bytes stand for them as well. Returns the length kept.
+std::size_t KeepLines(std::string& text) {
+    constexpr std::size_t kLongRun = 8;
+    std::size_t kept = 0;
+    std::size_t run = 0; // the length of the run of other bytes that ends at i
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsLetter(c) || IsLineBreak(c)) {
+            run = 0;
+            text[kept++] = c;
+        } else if (++run <= kLongRun) {
+            text[kept++] = c;
+        } else if (run == kLongRun + 1) {
+            // A long run: two characters stand for it.
+            kept -= kLongRun - 2;
+            text[kept - 2] = '.';
+            text[kept - 1] = '.';
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -69,8 +108,8 @@ std::string BoxLines(std::string_view text) {
     return lines;
 }
 
-SequenceRecordReader::SequenceRecordReader(const QString& path, std::string unnamed)
-    : path_(DisplayName(path)) {
+SequenceRecordReader::SequenceRecordReader(const QString& path, std::string unnamed, RecordUse use)
+    : path_(DisplayName(path)), use_(use) {
     current_.header = std::move(unnamed);
     bool opened = false;
     if (path == QStringLiteral("-")) {
@@ -88,7 +127,6 @@ SequenceRecordReader::SequenceRecordReader(const QString& path, std::string unna
         Fail(file_.errorString());
         return;
     }
-    chunk_.resize(kChunkBytes);
 }
 
 void SequenceRecordReader::Fail(const QString& reason) {
@@ -98,23 +136,39 @@ void SequenceRecordReader::Fail(const QString& reason) {
 }
 
 bool SequenceRecordReader::Fill() {
+    if (chunk_.empty()) {
+        chunk_.resize(kChunkBytes); // only once read: many inputs are opened at once
+    }
     const qint64 count = file_.read(chunk_.data(), static_cast<qint64>(chunk_.size()));
     if (count < 0) {
         Fail(file_.errorString());
         return false;
     }
+    const std::string_view text =
+        count > 0 ? decoder_.Feed(std::string_view(chunk_.data(), static_cast<std::size_t>(count)))
+                  : decoder_.Finish();
+    if (decoder_.SawNul()) {
+        Fail(NotTextReason());
+        return false;
+    }
+    data_ = text.data();
     pos_ = 0;
-    end_ = static_cast<std::size_t>(count);
+    end_ = text.size();
     nextHeader_ = Find('>', 0);
     nextComment_ = Find(';', 0);
     nextLf_ = Find('\n', 0);
     nextCr_ = Find('\r', 0);
-    return count > 0;
+    // A piece can decode to no text (the first bytes of a byte order mark); only the end of the
+    // file ends the reading.
+    return count > 0 || end_ > 0;
 }
 
 std::size_t SequenceRecordReader::Find(char c, std::size_t from) const {
-    const void* found = std::memchr(chunk_.data() + from, c, end_ - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - chunk_.data()) : end_;
+    if (from >= end_) {
+        return end_;
+    }
+    const void* found = std::memchr(data_ + from, c, end_ - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : end_;
 }
 
 void SequenceRecordReader::ReadLineEnd(std::string* kept) {
@@ -128,16 +182,34 @@ void SequenceRecordReader::ReadLineEnd(std::string* kept) {
     }
     const std::size_t end = std::min(nextLf_, nextCr_);
     if (kept != nullptr) {
-        kept->append(chunk_.data() + pos_, end - pos_);
+        kept->append(data_ + pos_, end - pos_);
     }
     if (end == end_) {
         pos_ = end_; // the line goes on in the next chunk
         return;
     }
-    afterCr_ = chunk_[end] == '\r';
+    afterCr_ = data_[end] == '\r';
     pos_ = end + 1;
     state_ = State::Body;
     atLineStart_ = true;
+}
+
+void SequenceRecordReader::AppendBody(const char* text, std::size_t size) {
+    std::string& body = current_.text;
+    body.append(text, size);
+    if (body.size() < compactAt_ || use_ == RecordUse::Whole) {
+        return;
+    }
+    // Most of a record is letters, so the work is mostly the count; a text that is mostly
+    // other bytes (a binary file) is cut down to what its use needs.
+    for (std::size_t i = counted_; i < body.size(); ++i) {
+        letters_ += IsLetter(body[i]) ? 1 : 0;
+    }
+    if (letters_ < body.size() / 2) {
+        body.resize(use_ == RecordUse::Sequence ? KeepLetters(body) : KeepLines(body));
+    }
+    counted_ = body.size();
+    compactAt_ = std::max(kCompactBytes, 2 * body.size());
 }
 
 // Takes the body text up to the next header or comment, or to the end of the chunk; true when
@@ -147,7 +219,7 @@ void SequenceRecordReader::ReadLineEnd(std::string* kept) {
 bool SequenceRecordReader::ReadBody(SequenceRecord& record) {
     if (afterCr_) {
         afterCr_ = false;
-        if (chunk_[pos_] == '\n') {
+        if (data_[pos_] == '\n') {
             ++pos_; // the LF of the CR LF that ended a header or comment
             return false;
         }
@@ -162,20 +234,20 @@ bool SequenceRecordReader::ReadBody(SequenceRecord& record) {
         }
         const std::size_t mark = std::min(nextHeader_, nextComment_);
         if (mark == end_) {
-            current_.text.append(chunk_.data() + pos_, end_ - pos_);
-            atLineStart_ = IsLineBreak(chunk_[end_ - 1]);
+            AppendBody(data_ + pos_, end_ - pos_);
+            atLineStart_ = IsLineBreak(data_[end_ - 1]);
             pos_ = end_;
             return false;
         }
-        const bool lineStart = mark == pos_ ? atLineStart_ : IsLineBreak(chunk_[mark - 1]);
+        const bool lineStart = mark == pos_ ? atLineStart_ : IsLineBreak(data_[mark - 1]);
         if (!lineStart) {
             from = mark + 1; // inside a line: part of the text
             continue;
         }
-        current_.text.append(chunk_.data() + pos_, mark - pos_);
+        AppendBody(data_ + pos_, mark - pos_);
         pos_ = mark + 1;
         atLineStart_ = false;
-        if (chunk_[mark] == ';') {
+        if (data_[mark] == ';') {
             state_ = State::Comment;
             return false;
         }
@@ -188,6 +260,9 @@ bool SequenceRecordReader::ReadBody(SequenceRecord& record) {
         }
         current_.header.clear();
         current_.text.clear();
+        counted_ = 0;
+        letters_ = 0;
+        compactAt_ = kCompactBytes;
         current_.hasHeader = true;
         return complete;
     }
@@ -201,7 +276,10 @@ bool SequenceRecordReader::Next(SequenceRecord& record) {
         return false;
     }
     for (;;) {
-        if (pos_ == end_ && !Fill()) {
+        if (pos_ == end_) {
+            if (Fill()) {
+                continue;
+            }
             if (!error_.isEmpty()) {
                 return false;
             }

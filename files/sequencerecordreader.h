@@ -5,6 +5,8 @@
 // them: a line whose first character is ">" is a header and begins a new record, one whose first
 // character is ";" is a comment, every other line belongs to the record being read. CR LF, a
 // lone CR and a lone LF each end a line. Only the record being read is held in memory.
+#include "files/textdecoder.h"
+
 #include <QFile>
 #include <QString>
 #include <cstddef>
@@ -22,8 +24,8 @@ struct SequenceRecord {
     /// False for the text before the first header (a plain-text file is all such text).
     bool hasHeader = false;
     /// The record's lines other than header and comments, exactly as they stand in the file,
-    /// line ends included: a sequence for MakePeptides to clean as it is, or, through
-    /// BoxLines, a peptide list.
+    /// line ends included (a large one cut down to what its RecordUse needs): a sequence for
+    /// MakePeptides to clean as it is, or, through BoxLines, a peptide list.
     std::string text;
 };
 
@@ -59,19 +61,35 @@ class LineBreakFinder {
 /// "A\r\nK"; a line end at the very end of text begins no further line, blank lines stay.
 std::string BoxLines(std::string_view text);
 
+/// What the records are read for, which says what of a large record's text is kept.
+enum class RecordUse {
+    Whole,    ///< the text exactly as it stands in the file
+    Sequence, ///< a sequence to digest: only its letters count
+    Peptides, ///< a peptide list: its letters, its line breaks and where a last line is short
+};
+
 /// Reads the records of one file or of standard input, in file order, one at a time.
 ///
 /// The text before the first header is a record of its own when the input has no header at all
 /// (a plain-text file, even an empty one, is one record) or when that text holds a letter; blank
 /// lines or comments before the first header give no record.
+///
+/// The input is decoded as TextFileDecoder says: a byte order mark dropped when whole, UTF-16
+/// after its mark; an input holding a NUL byte is no text file and stops the reading with an
+/// error before any record of the piece that holds it is handed out. Once a record's text passes
+/// kCompactBytes, the bytes its use does not need are dropped whenever they are the larger part
+/// of it, so that its memory is bounded by what counts in it and not by the input's size.
 class SequenceRecordReader {
   public:
     /// Size in bytes of the chunks the input is read in.
     static constexpr std::size_t kChunkBytes = 256 * 1024;
+    /// Size of a record's text from which it is cut down to what its use needs.
+    static constexpr std::size_t kCompactBytes = 1024 * 1024;
 
     /// Opens the file at path, or standard input when path is "-"; unnamed names the record of
     /// the text before the first header. A failure to open shows in Error.
-    SequenceRecordReader(const QString& path, std::string unnamed);
+    SequenceRecordReader(const QString& path, std::string unnamed,
+                         RecordUse use = RecordUse::Whole);
     SequenceRecordReader(const SequenceRecordReader&) = delete;
     SequenceRecordReader& operator=(const SequenceRecordReader&) = delete;
 
@@ -93,6 +111,7 @@ class SequenceRecordReader {
     };
 
     bool Fill();
+    void AppendBody(const char* text, std::size_t size);
     std::size_t Find(char c, std::size_t from) const;
     bool ReadBody(SequenceRecord& record);
     void ReadLineEnd(std::string* kept);
@@ -101,7 +120,13 @@ class SequenceRecordReader {
     QString path_;
     QFile file_;
     QString error_;
+    RecordUse use_;
+    TextFileDecoder decoder_;
     std::vector<char> chunk_;
+    const char* data_ = nullptr; ///< the text of the piece: the chunk, or what it decoded to
+    std::size_t compactAt_ = kCompactBytes; ///< the text's size at which it is looked at again
+    std::size_t counted_ = 0; ///< the bytes at the text's front whose letters are counted
+    std::size_t letters_ = 0; ///< the letters among them
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::size_t nextHeader_ = 0;  ///< the first ">" at or after pos_ in the chunk, or end_

@@ -19,10 +19,15 @@
 #include <QXmlStreamReader>
 #include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace kelvo {
@@ -67,6 +72,93 @@ TEST(KelvoCliDigest, ReadsStandardInputForDashOrNoInput) {
     EXPECT_EQ(Text(RunCli({QStringLiteral("digest")}, fasta).out), expected);
     EXPECT_EQ(Text(RunCli({QStringLiteral("digest"), QStringLiteral("-")}, fasta).out), expected);
     EXPECT_EQ(Text(RunCli({QStringLiteral("digest")}, "wkaa\n").out), ">-\nW\nKAA\n");
+}
+
+TEST(KelvoCliDigest, ReadsTextAsTheWindowImportsIt) {
+    struct Case {
+        const char* name;
+        QByteArray input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a whole byte order mark is dropped", "\xEF\xBB\xBF>a\nmkr\n", ">a\nM\nK\nR\n"},
+        // A lone first byte of a mark begins the first line, which is then no header.
+        {"a lone byte of a mark is a character", "\xEF>a\nmkr\n", ">-\nAM\nK\nR\n"},
+        {"UTF-16 after its mark", QByteArray("\xFF\xFE>\0a\0\n\0m\0k\0r\0", 14), ">a\nM\nK\nR\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunCli({QStringLiteral("digest")}, c.input);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.out), c.expected);
+    }
+}
+
+class KelvoCliInputs : public TempFolderTest {};
+
+TEST_F(KelvoCliInputs, ReadsANamedPipeOnceAndWhole) {
+    // The writer of a FIFO meets a closed pipe when its reader opens it and lets it go again.
+    std::signal(SIGPIPE, SIG_IGN);
+    QByteArray fasta = ">p\n";
+    for (int line = 0; line < 40000; ++line) { // far more than a pipe holds
+        fasta += "MKWVTFISLLFLFSSAYSRGVFRRDTHKSEIAHRFKDLGEEHFKGLVLIAFSQYLQQCPF\n";
+    }
+    const Outcome fromFile = RunCli({QStringLiteral("digest"), FileWith("p.fasta", fasta)});
+    ASSERT_EQ(fromFile.status, 0);
+    const QByteArray fifo = QFile::encodeName(PathOf(QStringLiteral("p.fifo")));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    // Every close of a reader of the FIFO, as the kernel tells it; the writer is the test's.
+    const int watcher = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, fifo.constData(), IN_CLOSE_NOWRITE), 0);
+    bool written = false;
+    std::thread writer([&] {
+        const int fd = ::open(fifo.constData(), O_WRONLY);
+        const auto size = static_cast<std::size_t>(fasta.size());
+        written = fd >= 0 && ::write(fd, fasta.constData(), size) == fasta.size();
+        ::close(fd);
+    });
+    const Outcome fromFifo = RunCli({QStringLiteral("digest"), QFile::decodeName(fifo)});
+    writer.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(fromFifo.status, 0);
+    EXPECT_EQ(Text(fromFifo.err), "");
+    EXPECT_EQ(fromFifo.out, fromFile.out);
+    int readerCloses = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t size; (size = ::read(watcher, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            readerCloses += (event->mask & IN_CLOSE_NOWRITE) != 0 ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watcher);
+    EXPECT_EQ(readerCloses, 1); // opened once
+}
+
+TEST_F(KelvoCliInputs, RefusesAnInputHoldingANulByteAndWritesNothingForIt) {
+    const QString binary = FileWith(QStringLiteral("program"), QByteArray("\x7F"
+                                                                          "ELF\x02\0\0mk",
+                                                                          9));
+    for (const char* subcommand : {"digest", "predict"}) {
+        SCOPED_TRACE(subcommand);
+        const Outcome run = RunCli({QLatin1String(subcommand), binary});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(Text(run.err), std::string("kelvo-cli ") + subcommand + ": Cannot read " +
+                                     binary.toStdString() +
+                                     ": it holds a NUL byte, so it is not a text file\n");
+        EXPECT_EQ(run.out.count('>'), 0);
+    }
+    const Outcome piped = RunCli({QStringLiteral("digest")}, QByteArray(">a\nmk\0r\n", 9));
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(Text(piped.out), "");
+    EXPECT_EQ(Text(piped.err), "kelvo-cli digest: Cannot read standard input: it holds a NUL "
+                               "byte, so it is not a text file\n");
+    const Outcome chart =
+        RunCli({QStringLiteral("chart"), QStringLiteral("--output"), PathOf("c.bmp"), binary});
+    EXPECT_EQ(chart.status, 1);
+    EXPECT_FALSE(QFile::exists(PathOf("c.bmp")));
 }
 
 // ---- predict --------------------------------------------------------------------------------

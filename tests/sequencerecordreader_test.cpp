@@ -1,4 +1,7 @@
 #include "files/sequencerecordreader.h"
+#include "model/asciitext.h"
+#include "model/digestion.h"
+#include "model/scanlines.h"
 #include "tempfiles.h"
 
 #include <QByteArray>
@@ -162,6 +165,50 @@ TEST(BoxLines, JoinsLinesByCrLfWithoutALineAfterTheLastLineEnd) {
     EXPECT_EQ(BoxLines("\nMK\n\nRA\n\n"), "\r\nMK\r\n\r\nRA\r\n");
     EXPECT_EQ(BoxLines(""), "");
     EXPECT_EQ(BoxLines("\n"), "");
+}
+
+// The lines the walk of "draw chart" visits in a record read as a peptide list.
+std::vector<std::string> VisitedPeptides(const std::string& text) {
+    std::vector<std::string> lines;
+    ScanLines(UpperCaseAscii(BoxLines(text)), LineFilter::Letter,
+              [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+TEST_F(RecordReaderTest, HoldsALargeRecordByWhatCountsInIt) {
+    // Four MiB of digits and blanks around a few letters: read as a sequence, the record keeps
+    // its letters in order; read as a peptide list, its letters, line breaks and short lines.
+    std::string bytes = ">r\n";
+    std::string letters;
+    std::string list;
+    for (int block = 0; block < 4096; ++block) {
+        bytes += std::string(1000, '7') + (block % 2 == 0 ? "mk" : " \xC3\xA9 \r\n");
+        letters += block % 2 == 0 ? "mk" : "";
+    }
+    // A last line of one letter after a run of other characters: whether the walk sees it
+    // depends on how many characters stand beside it.
+    for (const std::string_view tail : {"\nK"sv, "\nK\xC3\xA9"sv, "\nK  "sv, "\r\n\xC3\xA9"sv,
+                                        "\n\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"sv}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(tail)));
+        const QString path =
+            FileWith("large", QByteArray::fromStdString(bytes + std::string(tail)));
+        SequenceRecord record;
+
+        SequenceRecordReader sequence(path, "", RecordUse::Sequence);
+        ASSERT_TRUE(sequence.Next(record));
+        EXPECT_LT(record.text.size(), 3 * SequenceRecordReader::kCompactBytes);
+        EXPECT_EQ(CleanSequence(record.text), CleanSequence(letters + std::string(tail)));
+
+        SequenceRecordReader whole(path, "", RecordUse::Whole);
+        SequenceRecord wholeRecord;
+        ASSERT_TRUE(whole.Next(wholeRecord));
+        EXPECT_EQ(wholeRecord.text.size(), bytes.size() - 3 + tail.size());
+
+        SequenceRecordReader peptides(path, "", RecordUse::Peptides);
+        ASSERT_TRUE(peptides.Next(record));
+        EXPECT_LT(record.text.size(), 3 * SequenceRecordReader::kCompactBytes);
+        EXPECT_EQ(VisitedPeptides(record.text), VisitedPeptides(wholeRecord.text));
+    }
 }
 
 TEST(LineBreakFinder, FindsEveryLineBreakReadingEachByteAtMostOncePerKind) {
