@@ -8,6 +8,7 @@
 #include "ui/tutorialwindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -295,6 +296,61 @@ class MainWindowTest : public QObject {
         Click(*window_, button.toLatin1().constData());
         QCOMPARE(LineText(*window_, box.toLatin1().constData()), shown);
         QCOMPARE(PixelAt(*window_, 0, 30) != 0x00FEFFFFU, redrawn);
+    }
+
+    void tabMovesTheFocusThroughTheBoxesInTheirOrder() {
+        ClickCaptionStrip(*window_, "Frm_par");
+        ClickCaptionStrip(*window_, "Frm_seq");
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        const std::string sequenceBefore = BoxText(*window_, "T_seq");
+        const std::string retentionBefore = BoxText(*window_, "T_rt");
+        // Left to right, then top to bottom in each panel, and round again; the colour buttons
+        // are one stop, inside which the arrow keys choose.
+        const QStringList order{"T_rt", "T_rs",   "T_seq",           "T_can", "Tv",
+                                "Th",   "T_font", "Option_colour_0", "T_rt"};
+        Control(*window_, "T_rt")->setFocus(Qt::MouseFocusReason);
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        QCOMPARE(BoxText(*window_, "T_seq"), sequenceBefore); // no box took a tab
+        QCOMPARE(BoxText(*window_, "T_rt"), retentionBefore);
+
+        // A folded panel keeps its boxes out of the way.
+        ClickCaptionStrip(*window_, "Frm_par");
+        Control(*window_, "Option_colour_0")->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("T_seq"));
+    }
+
+    void enterInTheScaleAndFontBoxesDrawsTheChart() {
+        for (const char* box : {"Th", "Tv", "T_font"}) {
+            window_ = std::make_unique<F_main>();
+            window_->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+            ClickCaptionStrip(*window_, "Frm_seq");
+            Type(*window_, "T_seq", QString(40, QLatin1Char('a')));
+            Click(*window_, "L_can");
+            Retype(*window_, box, QStringLiteral("2"));
+            QCOMPARE(window_->canvas().Width(), 1);
+            QTest::keyClick(Control(*window_, box), Qt::Key_Return);
+            // As a click on "draw chart": the typed value read, the chart drawn with it.
+            const int labels = std::string_view(box) == "T_font" ? 4 * 40 + 5 : 10 * 40 + 5;
+            const int axis = std::string_view(box) == "Th" ? 3 * 2 * 40 : 3 * 5 * 40;
+            QCOMPARE(window_->canvas().Width(), labels + axis);
+            QCOMPARE(window_->canvas().Height(),
+                     std::string_view(box) == "Tv" ? 2 * 2 * 40 + 5 : 2 * 5 * 40 + 5);
+            const QImage entered = CanvasImage(*window_).copy();
+            Click(*window_, "L_draw");
+            QCOMPARE(CanvasImage(*window_), entered);
+            QTest::keyClick(Control(*window_, box), Qt::Key_Enter); // the keypad's
+            QCOMPARE(CanvasImage(*window_), entered);
+        }
     }
 
     void togglesTheAxisAndRedraws() {

@@ -104,10 +104,20 @@ F_main::F_main() : canvas_(ApplicationCanvasColours()), asker_(QtFileAsker()) {
                         {T_can, &Workspace::T_can, {}}}};
     oneLineBoxes_ = {
         {{Th, &Workspace::Th, {}}, {Tv, &Workspace::Tv, {}}, {T_font, &Workspace::T_font, {}}}};
+    SetFocusOrder();
     Load();
 }
 
 F_main::~F_main() = default;
+
+void F_main::SetFocusOrder() {
+    // The order of the layout: the panels from left to right, in each the boxes from top to
+    // bottom and from left to right.
+    const std::array<QWidget*, 7> boxes{T_rt, T_rs, T_seq, T_can, Tv, Th, T_font};
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        setTabOrder(boxes[i - 1], boxes[i]);
+    }
+}
 
 void F_main::BuildChartArea() {
     VS_main = new QScrollBar(Qt::Vertical, this);
@@ -224,6 +234,10 @@ void F_main::BuildSequencePanel() {
     connect(L_save, &LabelButton::clicked, this,
             [this] { RunFileAction([this] { return SaveChart(this, canvas_, asker_); }); });
     connect(L_draw, &LabelButton::clicked, this, &F_main::ClickDrawChart);
+    // Enter in a box of the chart's settings draws the chart with what was typed.
+    for (QLineEdit* box : {Th, Tv, T_font}) {
+        connect(box, &QLineEdit::returnPressed, this, &F_main::ClickDrawChart);
+    }
     connect(L_h_down, &LabelButton::clicked, this, [this] { ClickStep(ScaleBox::Horizontal, -1); });
     connect(L_h_up, &LabelButton::clicked, this, [this] { ClickStep(ScaleBox::Horizontal, +1); });
     connect(L_v_down, &LabelButton::clicked, this, [this] { ClickStep(ScaleBox::Vertical, -1); });

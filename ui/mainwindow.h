@@ -66,6 +66,7 @@ class F_main : public QWidget {
     void BuildVersionPanel();
     void BuildChartArea();
     void BuildVersionOverlay();
+    void SetFocusOrder();
     void Load();
 
     void ReadControls();

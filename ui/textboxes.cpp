@@ -41,6 +41,8 @@ MultiLineBox* MakeMultiLineBox(const QString& name, const QRect& place, QWidget*
     // Sequences and peptide lists have no blanks to break at: breaking anywhere keeps a line
     // of a million letters laid out in linear time, where word-then-anywhere breaking would not.
     box->setWordWrapMode(QTextOption::WrapAnywhere);
+    // Tab moves on to the next box, as in every other box of a desktop window.
+    box->setTabChangesFocus(true);
     // A click on the border belongs to the box, not to the panel behind it.
     box->setAttribute(Qt::WA_NoMousePropagation);
     return box;

@@ -24,7 +24,8 @@ class MultiLineBox : public QPlainTextEdit {
 };
 
 /// A multi-line box: flat border, white background, vertical scroll bar only, long lines
-/// wrapped at the box's width, 9-point serif text.
+/// wrapped at the box's width, 9-point serif text; Tab moves the focus on instead of typing a
+/// tab.
 MultiLineBox* MakeMultiLineBox(const QString& name, const QRect& place, QWidget* parent);
 
 /// A one-line box: flat border, white background, text centred.
