@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtGlobal>
+#include <sys/stat.h>
 
 namespace kelvo {
 
@@ -54,11 +55,19 @@ FileRead ReadFileInChunks(const QString& path, qint64 maxBytes,
     }
 }
 
-SafeFileWriter::SafeFileWriter(const QString& path) : path_(path), file_(path) {
+SafeFileWriter::SafeFileWriter(const QString& path) : path_(path) {
+    struct stat status {};
+    direct_ = ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+              !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    if (direct_) {
+        file_ = std::make_unique<QFile>(path);
+    } else {
+        file_ = std::make_unique<QSaveFile>(path);
+    }
     // Unbuffered, so that a short write (a full disk) shows at the write that made it: a save
     // file's commit does not see a failure of the buffer's last flush.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Fail(file_.errorString());
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Fail(file_->errorString());
     }
 }
 
@@ -73,9 +82,9 @@ bool SafeFileWriter::Write(QByteArrayView bytes) {
     qint64 left = bytes.size();
     while (error_.isEmpty() && left > 0) {
         // A short write is retried; the retry reports why the rest did not fit.
-        const qint64 written = file_.write(data, left);
+        const qint64 written = file_->write(data, left);
         if (written <= 0) {
-            Fail(file_.errorString());
+            Fail(file_->errorString());
             break;
         }
         data += written;
@@ -85,13 +94,21 @@ bool SafeFileWriter::Write(QByteArrayView bytes) {
 }
 
 FileWrite SafeFileWriter::Finish() {
-    if (error_.isEmpty() && !file_.commit()) {
-        Fail(file_.errorString());
+    if (direct_) {
+        file_->close();
+        if (error_.isEmpty() && file_->error() != QFileDevice::NoError) {
+            Fail(file_->errorString());
+        }
+        return {error_.isEmpty(), error_, 0};
+    }
+    auto& saveFile = static_cast<QSaveFile&>(*file_);
+    if (error_.isEmpty() && !saveFile.commit()) {
+        Fail(saveFile.errorString());
     }
     if (!error_.isEmpty()) {
-        if (file_.isOpen()) {
-            file_.cancelWriting();
-            file_.commit(); // removes the new file and leaves the old one
+        if (saveFile.isOpen()) {
+            saveFile.cancelWriting();
+            saveFile.commit(); // removes the new file and leaves the old one
         }
         return {false, error_, 0};
     }

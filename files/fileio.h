@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 namespace kelvo {
 
@@ -39,7 +40,10 @@ FileRead ReadFileInChunks(const QString& path, qint64 maxBytes,
 
 /// Writes a file whole or not at all: the content goes to a new file beside the old one, and
 /// only Finish, when every write succeeded, puts it in the old file's place; a writer destroyed
-/// without Finish leaves the old file as it was.
+/// without Finish leaves the old file as it was. A symbolic link to a regular file has its
+/// target replaced so. A path that is, or links to, something other than a regular file or a
+/// folder (a device, a FIFO, a socket) is opened and written straight, since a file put in its
+/// place would take the device's name.
 class SafeFileWriter {
   public:
     /// Starts writing the file at path; a failure shows in Write and Finish.
@@ -57,7 +61,8 @@ class SafeFileWriter {
     void Fail(const QString& reason);
 
     QString path_;
-    QSaveFile file_;
+    std::unique_ptr<QFileDevice> file_; ///< a QSaveFile, or a QFile for a device or FIFO
+    bool direct_ = false;
     QString error_;
 };
 

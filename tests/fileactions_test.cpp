@@ -1,5 +1,6 @@
 #include "chart/imagecanvas.h"
 #include "fakefileasker.h"
+#include "fiforeader.h"
 #include "files/fileactions.h"
 #include "files/fileio.h"
 #include "tempfiles.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProgressDialog>
 #include <QWidget>
@@ -260,6 +263,42 @@ TEST_F(FileActions, SaveWritesTheChosenBoxUnderItsExtension) {
     Save(kRetentionBox);
     EXPECT_EQ(ReadBytes(PathOf("y.KLV")), QByteArray("\"A:1:2\"\r\n"));
     EXPECT_EQ(Entries(), (QStringList{"x.txt.klv", "y.KLV"}));
+}
+
+TEST_F(FileActions, SavesWriteIntoAFifoAndThroughALinkWithoutReplacingEither) {
+    // A file put in the place of a FIFO or device, as a safe replace does, would take its name.
+    const QString fifo = PathOf("pipe.klv");
+    FifoReader reader(fifo.toStdString());
+    ASSERT_TRUE(reader.Made());
+    ASSERT_TRUE(QFile::link(fifo, PathOf("link.klv")));
+    fake.replaceAnswer = true; // the dialog's question about an existing name
+    fake.chosenPath = PathOf("link.klv");
+    EXPECT_TRUE(Save(kRestrictionBox).error.isEmpty());
+    fake.chosenPath = fifo;
+    EXPECT_TRUE(Save(kRestrictionBox).error.isEmpty());
+    EXPECT_EQ(reader.Stop(), QByteArray("\"K:0:1\r\nR:0:1\"\r\n\"K:0:1\r\nR:0:1\"\r\n"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    const QString bitmapFifo = PathOf("pipe.bmp");
+    FifoReader bitmapReader(bitmapFifo.toStdString());
+    ASSERT_TRUE(QFile::link(bitmapFifo, PathOf("chart.bmp")));
+    fake.chosenPath = PathOf("chart.bmp");
+    EXPECT_TRUE(Chart().error.isEmpty());
+    const QByteArray bitmap = bitmapReader.Stop();
+    EXPECT_EQ(QImage::fromData(bitmap, "BMP").convertToFormat(QImage::Format_RGB32),
+              drawn.convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(::stat(QFile::encodeName(bitmapFifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    // A link to a regular file has its target replaced, and stays a link.
+    const QString target = FileWith("target.klv", "old");
+    ASSERT_TRUE(QFile::link(target, PathOf("to-file.klv")));
+    fake.chosenPath = PathOf("to-file.klv");
+    EXPECT_TRUE(Save(kRestrictionBox).error.isEmpty());
+    EXPECT_EQ(ReadBytes(target), QByteArray("\"K:0:1\r\nR:0:1\"\r\n"));
+    EXPECT_TRUE(QFileInfo(PathOf("to-file.klv")).isSymLink());
 }
 
 TEST_F(FileActions, SaveTellsHowManyCharactersBecameQuestionMarks) {

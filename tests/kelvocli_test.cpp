@@ -4,6 +4,7 @@
 #include "chart/rendering.h"
 #include "chart/scrollbars.h"
 #include "clirunner.h"
+#include "fiforeader.h"
 #include "files/bitmapfile.h"
 #include "files/parameterfile.h"
 #include "files/sequencefile.h"
@@ -135,6 +136,25 @@ TEST_F(KelvoCliInputs, ReadsANamedPipeOnceAndWhole) {
     }
     ::close(watcher);
     EXPECT_EQ(readerCloses, 1); // opened once
+}
+
+TEST_F(KelvoCliInputs, WritesAChartIntoAFifoThroughALinkAndLeavesTheFifo) {
+    const Outcome file = RunCli({QStringLiteral("chart"), QStringLiteral("--output"),
+                                 PathOf("file.bmp"), Fixture("chart.fasta")});
+    ASSERT_EQ(file.status, 0);
+    const QString fifo = PathOf(QStringLiteral("pipe"));
+    FifoReader reader(fifo.toStdString());
+    ASSERT_TRUE(reader.Made());
+    ASSERT_TRUE(QFile::link(fifo, PathOf("out.bmp")));
+    const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--output"),
+                                PathOf("out.bmp"), Fixture("chart.fasta")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.err), "");
+    EXPECT_EQ(reader.Stop(), ReadBytes(PathOf("file.bmp")));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(Entries(), (QStringList{"file.bmp", "out.bmp"})); // and no file left beside
 }
 
 TEST_F(KelvoCliInputs, RefusesAnInputHoldingANulByteAndWritesNothingForIt) {
