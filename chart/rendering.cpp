@@ -105,8 +105,11 @@ void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view) {
 }
 
 float PeakX(const PeakStyle& style, float r) {
+    // Held to the float range, so that a peak beyond it is cut off at the canvas edge as any
+    // other peak beyond the canvas, and the predict table shows the place the chart used.
     if (!style.logAxis) {
-        return r * static_cast<float>(style.hScale) + static_cast<float>(style.xOffset);
+        return SaturatingAdd(HoldToFloatRange(r * static_cast<float>(style.hScale)),
+                             static_cast<float>(style.xOffset));
     }
     if (r > 0.0F) {
         const float ln = ToSingle(std::log(static_cast<double>(r)));
@@ -118,7 +121,7 @@ float PeakX(const PeakStyle& style, float r) {
 }
 
 float PeakRise(const PeakStyle& style, float v) {
-    return v * static_cast<float>(style.vScale);
+    return HoldToFloatRange(v * static_cast<float>(style.vScale));
 }
 
 void DrawPeak(Canvas& canvas, const PeakStyle& style, float r, float v, std::string_view label) {

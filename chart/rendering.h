@@ -41,11 +41,12 @@ void RedrawChart(Workspace& ws, Canvas& canvas, ChartView& view);
 /// of T_can, draws one peak per line of T_can and the scale, then fits the scroll bars.
 void DrawChart(Workspace& ws, Canvas& canvas, ChartView& view);
 
-/// The x in pixels at which DrawPeak draws the line of a peak of retention total r in style.
+/// The x in pixels at which DrawPeak draws the line of a peak of retention total r in style,
+/// held to the finite float range.
 float PeakX(const PeakStyle& style, float r);
 
 /// How far in pixels the line DrawPeak draws for a peak of vertical total v in style rises: it
-/// runs from the bottom edge B up to B - rise.
+/// runs from the bottom edge B up to B - rise; held to the finite float range.
 float PeakRise(const PeakStyle& style, float v);
 
 /// Draws the peak of retention total r and vertical total v: a line up from the bottom edge and

@@ -22,15 +22,20 @@ std::int32_t SaturatingMultiply(std::int32_t a, std::int32_t b);
 /// float of its sign, so no infinity is ever produced.
 float ToSingle(double value);
 
+/// value held to the finite float range: an infinity becomes the largest finite float of its
+/// sign; NaN stays NaN.
+inline float HoldToFloatRange(float value) {
+    if (std::isinf(value)) [[unlikely]] {
+        return value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    }
+    return value;
+}
+
 /// a + b rounded to single precision and held to the finite float range.
 inline float SaturatingAdd(float a, float b) {
     // Inline, as the peptide sums add every residue through it. The sum is tested after it is
     // made, so the next addition need not wait for the test.
-    const float sum = a + b;
-    if (std::isinf(sum)) [[unlikely]] {
-        return sum > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-    }
-    return sum;
+    return HoldToFloatRange(a + b);
 }
 
 } // namespace kelvo

@@ -292,6 +292,23 @@ TEST(KelvoCliPredict, RepairsScalesAsTheScaleBoxesDo) {
     }
 }
 
+TEST_F(KelvoCliInputs, TabulatesPeaksBeyondTheFloatRangeAtItsLargestValue) {
+    // Five residues of 1E38 pass the float range: the totals, the place and the height all
+    // stop at its largest value, 3.4028235e+38, as the chart draws them.
+    const QString retention = FileWith("huge.klv", "\"A:1E38:1E38\r\nK:-1E38:-1E38\"\r\n");
+    const Outcome run = RunCli(
+        {QStringLiteral("predict"), QStringLiteral("--retention"), retention}, ">r\nAAAAAKKKKKK\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.out), kColumns +
+                                 "r\t1\tAAAAA\t3.4028235e+38\t3.4028235e+38\t3.4028235e+38\t"
+                                 "3.4028235e+38\n"
+                                 "r\t2\tK\t-1e+38\t-1e+38\t-3.4028235e+38\t-3.4028235e+38\n"
+                                 "r\t3\tK\t-1e+38\t-1e+38\t-3.4028235e+38\t-3.4028235e+38\n"
+                                 "r\t4\tK\t-1e+38\t-1e+38\t-3.4028235e+38\t-3.4028235e+38\n"
+                                 "r\t5\tK\t-1e+38\t-1e+38\t-3.4028235e+38\t-3.4028235e+38\n"
+                                 "r\t6\tK\t-1e+38\t-1e+38\t-3.4028235e+38\t-3.4028235e+38\n");
+}
+
 TEST(KelvoCliPredict, NamesARecordByTheFirstWordOfItsHeader) {
     const Outcome run =
         RunCli({QStringLiteral("predict"), QStringLiteral("--retention"), Fixture("simple.klv"),

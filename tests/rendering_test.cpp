@@ -1,5 +1,6 @@
 #include "chart/imagecanvas.h"
 #include "chart/rendering.h"
+#include "chart/settings.h"
 #include "recordingcanvas.h"
 #include "tests/tablefixtures.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -538,6 +540,8 @@ TEST(DrawChart, FitsTheScrollBarsToTheNewCanvas) {
     EXPECT_EQ(canvas.Top(), 0);
 }
 
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
 TEST(DrawPeak, PlaceAndHeightOnEitherAxis) {
     const struct {
         bool log;
@@ -548,13 +552,20 @@ TEST(DrawPeak, PlaceAndHeightOnEitherAxis) {
         float x;
         float y;
     } cases[] = {
-        {false, 5, 5, 1.27F, 5.98F, 11.35F, 29.9F},   {false, 7, 4, 2.5F, 3.0F, 22.5F, 12.0F},
-        {false, 5, 5, -1.0F, 1.0F, 0.0F, 5.0F},       {false, 5, 5, 0.0F, 0.0F, 5.0F, 0.0F},
+        {false, 5, 5, 1.27F, 5.98F, 11.35F, 29.9F},
+        {false, 7, 4, 2.5F, 3.0F, 22.5F, 12.0F},
+        {false, 5, 5, -1.0F, 1.0F, 0.0F, 5.0F},
+        {false, 5, 5, 0.0F, 0.0F, 5.0F, 0.0F},
         {false, 5, 5, 2.0F, -2.0F, 15.0F, -10.0F}, // a negative total draws downward
         {true, 5, 5, 0.0F, 1.0F, 5.0F, 5.0F},      // 0 sits at the margin
         {true, 5, 5, 1.0F, 1.0F, 5.0F, 5.0F},      // ln 1 = 0
-        {true, 5, 5, 10.0F, 2.0F, 120.12925F, 10.0F}, {true, 7, 5, 10.0F, 2.0F, 166.18096F, 10.0F},
+        {true, 5, 5, 10.0F, 2.0F, 120.12925F, 10.0F},
+        {true, 7, 5, 10.0F, 2.0F, 166.18096F, 10.0F},
         {true, 5, 5, 0.5F, 2.0F, -29.657359F, 10.0F}, // left of the margin
+        // Beyond the float range the place and height stop at its largest finite value.
+        {false, 5, 5, kFloatMax, kFloatMax, kFloatMax, kFloatMax},
+        {false, 5, 5, -kFloatMax, -kFloatMax, -kFloatMax, -kFloatMax},
+        {false, 2, 2, 2e38F, 2e38F, kFloatMax, kFloatMax},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.log ? "log" : "linear") << " r " << c.r << " v "
@@ -587,6 +598,23 @@ TEST(DrawPeak, PlaceAndHeightOnEitherAxis) {
         EXPECT_FLOAT_EQ(positions[0].x, lines[0].x1 + 1.0F);
         EXPECT_FLOAT_EQ(positions[0].y, 80.0F - c.y);
         EXPECT_EQ(texts[0].text, "PEP");
+    }
+}
+
+TEST(DrawChart, PeakTallerThanTheFloatRangeIsCutAtTheTopEdge) {
+    // A vertical total of 5 x 1E38 holds at the largest float; five times it is cut off at the
+    // canvas edge as any peak taller than the canvas.
+    Workspace ws = Defaults("MK\r\nAAAAA\r\nKA");
+    ws.T_rt = "A:3:1E38\r\nK:1:1\r\nM:1:1";
+    ImageCanvas canvas(kBlackOnWhite);
+    ChartView view = WideView();
+    RedrawChart(ws, canvas, view);
+    ASSERT_EQ(canvas.Height(), 2 * 5 * 5 + 5);
+    const int column = 15 * 5 + 5; // the retention total of AAAAA is 15
+    const QImage& image = canvas.Bitmap();
+    for (int y = 0; y < image.height(); y += 6) { // x 80 lies between the ticks at 55 and 105
+        SCOPED_TRACE(y);
+        EXPECT_EQ(image.pixel(column, y) & 0xFFFFFFU, ToQColor(LineColour(ws)).rgb() & 0xFFFFFFU);
     }
 }
 
