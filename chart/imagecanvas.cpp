@@ -1,6 +1,7 @@
 #include "chart/imagecanvas.h"
 
 #include "chart/canvasbounds.h"
+#include "chart/labelfont.h"
 #include "chart/linecover.h"
 
 #include <QFontMetricsF>
@@ -33,9 +34,7 @@ bool Finite(float a, float b) {
 } // namespace
 
 ImageCanvas::ImageCanvas(const CanvasColours& colours)
-    : colours_(colours), image_(BlankImage(1, 1, colours.background)) {
-    font_.setFamilies({QStringLiteral("Times New Roman")});
-    font_.setStyleHint(QFont::Serif);
+    : colours_(colours), image_(BlankImage(1, 1, colours.background)), font_(LabelFont(8.0F)) {
     SetFontSize(8.0F);
 }
 
@@ -150,17 +149,7 @@ void ImageCanvas::SetFontSize(float points) {
     }
     fontSize_ = points;
     font_.setPointSizeF(points);
-    const QFontMetricsF metrics(font_, &image_);
-    ascent_ = metrics.ascent();
-    minLeftBearing_ = metrics.minLeftBearing();
-    advances_.narrowest = std::numeric_limits<double>::max();
-    advances_.widest = 0.0;
-    for (char c = ' '; c <= '~'; ++c) {
-        const double advance = metrics.horizontalAdvance(QLatin1Char(c));
-        advances_.of[static_cast<std::size_t>(c - ' ')] = advance;
-        advances_.narrowest = std::min(advances_.narrowest, advance);
-        advances_.widest = std::max(advances_.widest, advance);
-    }
+    metrics_ = MeasureLabelFont(font_);
     fontChanged_ = true;
 }
 
@@ -176,10 +165,10 @@ void ImageCanvas::DrawText(std::string_view text) {
     const double x = std::floor(textX_);
     const double y = std::floor(textY_);
     // Text grows right and down from its corner, so a corner beyond either edge shows nothing.
-    if (x + std::min(minLeftBearing_, 0.0) >= Width() || y >= Height()) {
+    if (x + std::min(metrics_.minLeftBearing, 0.0) >= Width() || y >= Height()) {
         return;
     }
-    text = VisibleText(text, x, Width(), advances_);
+    text = VisibleText(text, x, Width(), metrics_.advances);
     if (text.empty()) {
         return;
     }
@@ -189,7 +178,7 @@ void ImageCanvas::DrawText(std::string_view text) {
         fontChanged_ = false;
     }
     blank_ = false;
-    painter.drawText(QPointF(x, y + ascent_),
+    painter.drawText(QPointF(x, y + metrics_.ascent),
                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 

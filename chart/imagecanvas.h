@@ -2,7 +2,7 @@
 
 #include "chart/canvas.h"
 #include "chart/colour.h"
-#include "chart/textextent.h"
+#include "chart/labelfont.h"
 
 #include <QFont>
 #include <QImage>
@@ -50,9 +50,7 @@ class ImageCanvas final : public Canvas {
     QFont font_;
     float fontSize_ = 0.0F;
     bool fontChanged_ = true;
-    double ascent_ = 0.0;
-    double minLeftBearing_ = 0.0;
-    AsciiAdvances advances_;
+    LabelMetrics metrics_;
     bool blank_ = true; ///< nothing drawn since the last Clear
     float textX_ = 0.0F;
     float textY_ = 0.0F;

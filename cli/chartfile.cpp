@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QIODevice>
 #include <QImageWriter>
 
 namespace kelvo {
@@ -21,6 +22,49 @@ namespace {
 FileWrite WriteBytes(const QString& path, const QByteArray& bytes) {
     SafeFileWriter writer(path);
     writer.Write(bytes);
+    return writer.Finish();
+}
+
+// The device an SVG document is written onto: pieces gathered and handed to the file writer in
+// large ones, so that the document is never held whole.
+class FileWriterDevice final : public QIODevice {
+  public:
+    explicit FileWriterDevice(SafeFileWriter& writer) : writer_(writer) {
+        open(QIODevice::WriteOnly);
+    }
+
+    bool Drain() {
+        const bool ok = writer_.Write(pending_);
+        pending_.clear();
+        return ok;
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        pending_.append(data, size);
+        if (pending_.size() >= kPieceBytes && !Drain()) {
+            return -1;
+        }
+        return size;
+    }
+
+  private:
+    static constexpr qsizetype kPieceBytes = 256 * 1024;
+    SafeFileWriter& writer_;
+    QByteArray pending_;
+};
+
+FileWrite WriteSvg(const QString& path, const CanvasColours& colours, const QString& title,
+                   const std::function<void(Canvas&)>& draw) {
+    SafeFileWriter writer(path);
+    FileWriterDevice device(writer);
+    SvgCanvas canvas(colours, device, title);
+    draw(canvas);
+    // A failed write has made the writer fail already, which then leaves the old file.
+    if (!canvas.Finish() || !device.Drain()) {
+        writer.Fail(Tr("the drawing could not be made"));
+    }
     return writer.Finish();
 }
 
@@ -39,13 +83,7 @@ FileWrite WritePng(const QString& path, const QImage& image) {
 FileWrite WriteDrawing(const QString& path, ChartFormat format, const CanvasColours& colours,
                        const QString& title, const std::function<void(Canvas&)>& draw) {
     if (format == ChartFormat::Svg) {
-        SvgCanvas canvas(colours);
-        draw(canvas);
-        const QByteArray svg = canvas.Svg(title);
-        if (svg.isEmpty()) {
-            return {false, CannotWrite(path, Tr("the drawing could not be made")), 0};
-        }
-        return WriteBytes(path, svg);
+        return WriteSvg(path, colours, title, draw);
     }
     ImageCanvas canvas(colours);
     draw(canvas);

@@ -1,29 +1,37 @@
 #pragma once
 
-// The chart as a vector drawing: a Canvas that keeps lines and texts and writes them as SVG.
+// The chart as a vector drawing: a Canvas that writes each line and text as SVG while it is
+// drawn, so that a drawing of millions of peaks never waits in memory.
 #include "chart/canvas.h"
 #include "chart/colour.h"
+#include "chart/labelfont.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <string>
-#include <vector>
+#include <QXmlStreamWriter>
+
+class QIODevice;
 
 namespace kelvo {
 
-/// A Canvas whose drawing becomes an SVG document of its size at 96 dots per inch, so that it
-/// matches the bitmap ImageCanvas paints for the same calls: the background as one rectangle,
-/// each line that covers a pixel of the canvas as one stroke, upright and level lines one pixel
-/// wide over exactly the pixels ImageCanvas sets, and each text in "Times New Roman" at its
-/// corner (floor(x), floor(y)), left to the drawing's edge to cut. A line of no length, a line
-/// or text with a coordinate that is not finite, and a text whose corner lies beyond the right
-/// or bottom edge are left out, as on the bitmap. Needs a QGuiApplication.
+/// A Canvas that writes its drawing as an SVG document onto a device, in the order it is
+/// drawn, so that it matches the bitmap ImageCanvas paints for the same calls: width, height
+/// and view box of the canvas's size in pixels (96 dots per inch, so a renderer makes as many
+/// pixels as the bitmap has), the background as one rectangle, each line that covers a pixel
+/// of the canvas as one stroke, upright and level lines one pixel wide over exactly the pixels
+/// ImageCanvas sets, and each text in "Times New Roman" at its corner (floor(x), floor(y)),
+/// left to the drawing's edge to cut. What the bitmap leaves out is left out: a line of no
+/// length, a line or text with a coordinate that is not finite, a line that meets no pixel,
+/// and a text that lies wholly beyond an edge, the characters of one beyond the right edge too.
+/// Every text written is escaped for XML. The size is the one the last SetBounds gave before
+/// the first line or text; Clear and SetBounds after it change nothing more. Needs a
+/// QGuiApplication.
 class SvgCanvas final : public Canvas {
   public:
-    explicit SvgCanvas(const CanvasColours& colours);
+    /// A drawing for out, which is open for writing, with title.
+    SvgCanvas(const CanvasColours& colours, QIODevice& out, const QString& title);
 
-    void Clear() override { shapes_.clear(); }
+    void Clear() override {}
     void SetBounds(int left, int top, int width, int height) override;
     void SetLeft(int left) override { left_ = left; }
     void SetTop(int top) override { top_ = top; }
@@ -40,25 +48,22 @@ class SvgCanvas final : public Canvas {
     /// A null image: this canvas keeps no pixels.
     const QImage& Bitmap() override { return noBitmap_; }
 
-    /// The drawing as an SVG document with title, shapes in the order they were drawn.
-    QByteArray Svg(const QString& title) const;
+    /// Ends the document; false when any write to the device failed.
+    bool Finish();
 
   private:
-    struct Shape {
-        bool isText = false;
-        double x1 = 0.0;
-        double y1 = 0.0;
-        double x2 = 0.0; ///< end of a line
-        double y2 = 0.0;
-        Colour colour = 0;     ///< of a line
-        float fontSize = 0.0F; ///< of a text, in points
-        std::string text;
-    };
+    void Begin();
+    void MeasureFont();
+    void WriteLine(double x1, double y1, double x2, double y2, Colour colour);
 
     CanvasColours colours_;
-    std::vector<Shape> shapes_;
+    QXmlStreamWriter xml_;
+    QString title_;
     QImage noBitmap_;
+    bool begun_ = false;
     float fontSize_ = 8.0F;
+    LabelMetrics metrics_;
+    QString fontSizeText_; ///< the font size in pixels as the document writes it
     float textX_ = 0.0F;
     float textY_ = 0.0F;
     int left_ = 0;

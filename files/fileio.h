@@ -56,9 +56,11 @@ class SafeFileWriter {
     /// Replaces the file at the path with all that was written, or on any failure leaves it as
     /// it was and returns the first error.
     FileWrite Finish();
+    /// Gives the writing up with reason, unless it failed already: Finish then leaves the old
+    /// file as it was.
+    void Fail(const QString& reason);
 
   private:
-    void Fail(const QString& reason);
 
     QString path_;
     std::unique_ptr<QFileDevice> file_; ///< a QSaveFile, or a QFile for a device or FIFO

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <csignal>
 #include <cstdint>
@@ -454,30 +455,23 @@ TEST_F(KelvoCliChart, DrawsAnSvgWithOneStrokePerPeakAndTick) {
     EXPECT_EQ(Text(run.err), "");
 
     QXmlStreamReader xml(ReadBytes(output));
-    std::vector<QString> strokes; // "<colour> <points>" of every stroked line
+    std::vector<QString> strokes; // "<colour> <from> <to>" of every line
     std::vector<QString> texts;
-    std::vector<QString> groupStrokes{QStringLiteral("none")};
     QString viewBox;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"g") {
-            groupStrokes.pop_back();
-        }
         if (!xml.isStartElement()) {
             continue;
         }
         const QXmlStreamAttributes attributes = xml.attributes();
+        const auto value = [&](const char* name) {
+            return attributes.value(QLatin1String(name)).toString();
+        };
         if (xml.name() == u"svg") {
-            viewBox = attributes.value(QStringLiteral("viewBox")).toString();
-        } else if (xml.name() == u"g") {
-            groupStrokes.push_back(attributes.hasAttribute(QStringLiteral("stroke"))
-                                       ? attributes.value(QStringLiteral("stroke")).toString()
-                                       : groupStrokes.back());
-        } else if (xml.name() == u"polyline" || xml.name() == u"line" || xml.name() == u"path") {
-            if (groupStrokes.back() != u"none") {
-                strokes.push_back(groupStrokes.back() + u' ' +
-                                  attributes.value(QStringLiteral("points")).toString().trimmed());
-            }
+            viewBox = value("viewBox");
+        } else if (xml.name() == u"line") {
+            strokes.push_back(value("stroke") + u' ' + value("x1") + u',' + value("y1") + u' ' +
+                              value("x2") + u',' + value("y2"));
         } else if (xml.name() == u"text") {
             texts.push_back(xml.readElementText());
         }
@@ -494,6 +488,84 @@ TEST_F(KelvoCliChart, DrawsAnSvgWithOneStrokePerPeakAndTick) {
                                              QStringLiteral("KA"),   QStringLiteral(" 10 "),
                                              QStringLiteral(" 20 "), QStringLiteral(" 30 ")};
     EXPECT_EQ(texts, expectedTexts);
+}
+
+// The SVG file at path read by an XML parser: its title, the view box, width and height, and the
+// texts; an error text when it is no well-formed XML.
+struct SvgFile {
+    QString title;
+    QString width;
+    QString height;
+    QString viewBox;
+    std::vector<QString> texts;
+    QString error;
+};
+
+SvgFile ReadSvg(const QString& path) {
+    SvgFile svg;
+    QXmlStreamReader xml(ReadBytes(path));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        if (xml.name() == u"svg") {
+            svg.width = xml.attributes().value(QStringLiteral("width")).toString();
+            svg.height = xml.attributes().value(QStringLiteral("height")).toString();
+            svg.viewBox = xml.attributes().value(QStringLiteral("viewBox")).toString();
+        } else if (xml.name() == u"title") {
+            svg.title = xml.readElementText();
+        } else if (xml.name() == u"text") {
+            svg.texts.push_back(xml.readElementText());
+        }
+    }
+    if (xml.hasError()) {
+        svg.error = xml.errorString();
+    }
+    return svg;
+}
+
+TEST_F(KelvoCliChart, EscapesTheTextsOfTheSvg) {
+    const QString output = PathOf(QStringLiteral("chart.svg"));
+    const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--output"), output},
+                               ">sp|P1|A&B_HUMAN<\"x'> protein\nmkwvtfisllflfk\n");
+    ASSERT_EQ(run.status, 0);
+    const SvgFile svg = ReadSvg(output);
+    EXPECT_EQ(svg.error, QString());
+    EXPECT_EQ(svg.title, QStringLiteral("sp|P1|A&B_HUMAN<\"x'>"));
+}
+
+TEST_F(KelvoCliChart, GivesTheSvgTheBitmapsSizeInPixels) {
+    for (const char* hScale : {"1", "3", "7"}) {
+        SCOPED_TRACE(hScale);
+        const QStringList options{QStringLiteral("chart"), QStringLiteral("--hscale"),
+                                  QLatin1String(hScale), Fixture("protein.fasta"),
+                                  QStringLiteral("--output")};
+        ASSERT_EQ(RunCli(options + QStringList{PathOf("chart.bmp")}).status, 0);
+        ASSERT_EQ(RunCli(options + QStringList{PathOf("chart.svg")}).status, 0);
+        const QSize bitmap = QImage(PathOf("chart.bmp")).size();
+        const SvgFile svg = ReadSvg(PathOf("chart.svg"));
+        EXPECT_EQ(svg.width, QString::number(bitmap.width()));
+        EXPECT_EQ(svg.height, QString::number(bitmap.height()));
+        EXPECT_EQ(svg.viewBox,
+                  QStringLiteral("0 0 %1 %2").arg(bitmap.width()).arg(bitmap.height()));
+        // A renderer makes as many pixels as the bitmap has.
+        EXPECT_EQ(QSvgRenderer(PathOf("chart.svg")).defaultSize(), bitmap);
+    }
+}
+
+TEST_F(KelvoCliChart, LeavesOutOfTheSvgWhatTheBitmapCutsOff) {
+    // Peaks of hundreds of pixels on a canvas 55 high (for KAAAA): their lines reach the top
+    // edge, and their labels lie far above it, where the bitmap shows nothing of them.
+    const QString retention = FileWith("tall.klv", "\"A:1:100\r\nK:1:1\"\r\n");
+    const QString output = PathOf(QStringLiteral("chart.svg"));
+    const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--retention"), retention,
+                                QStringLiteral("--output"), output},
+                               ">tall\naaaakaaakaaaaka\n");
+    ASSERT_EQ(run.status, 0);
+    const SvgFile svg = ReadSvg(output);
+    EXPECT_EQ(svg.height, QStringLiteral("55"));
+    EXPECT_EQ(svg.texts, (std::vector<QString>{QStringLiteral(" 10 "), QStringLiteral(" 20 ")}));
 }
 
 TEST_F(KelvoCliChart, ReadsAPeptideListLikeThePeptideBox) {
