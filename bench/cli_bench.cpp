@@ -1,8 +1,10 @@
 // Prints how fast kelvo-cli digests and scores whole proteomes, next to `cat` copying the same
 // file, all measured side by side in one run with the output going to a file.
-// Run:  build/default/bench/kelvo_cli_bench [--keep] [FOLDER]
+// Run:  build/default/bench/kelvo_cli_bench [--keep] [--against OTHER-KELVO-CLI] [FOLDER]
 // It writes its test data (about 260 MB) into FOLDER (default: a new folder in the temporary
-// folder), removed afterwards unless --keep is given.
+// folder), removed afterwards unless --keep is given. With --against, it runs instead the
+// cases of peptide lists, SVG charts and large label fonts with both programs in turns, the
+// other one (an older build, say) first.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -197,15 +199,119 @@ void Bench(const char* title, const fs::path& input, double residues, const std:
     PrintRun("predict", runs[2], residues, relation);
 }
 
+// Copies the file at from to to with every LF turned into CR LF.
+void WriteCrLfCopy(const fs::path& from, const fs::path& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+        if (c == '\n') {
+            std::fputc('\r', out);
+        }
+        std::fputc(c, out);
+    }
+    std::fclose(in);
+    std::fclose(out);
+}
+
+// Runs each command with each program, the programs taking turns; prints the best time and
+// the peak memory of each, and the size of the file the command writes when it names one.
+void Compare(const char* title, const std::vector<std::string>& programs,
+             const std::vector<std::string>& arguments, const fs::path& written,
+             const fs::path& out, int runs) {
+    std::vector<std::vector<std::string>> commands;
+    for (const std::string& program : programs) {
+        commands.push_back({program});
+        commands.back().insert(commands.back().end(), arguments.begin(), arguments.end());
+    }
+    const std::vector<Run> best = BestRuns(commands, out, runs);
+    std::printf("%s\n", title);
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::printf("  %-8s %8.3f s  peak RSS %6ld MB", p + 1 < programs.size() ? "other" : "this",
+                    best[p].seconds, best[p].peakKilobytes / 1024);
+        if (!written.empty()) {
+            RunOnce(commands[p], out); // the file as this program writes it
+            std::printf("  file %.1f MB", static_cast<double>(fs::file_size(written)) / 1e6);
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+// The cases of the mends: predict of a peptide list with either line end, an SVG chart of a
+// long record, and the scale numbers of large label fonts.
+void CompareMends(const std::string& cli, const std::string& other, const fs::path& folder,
+                  const fs::path& out) {
+    const std::vector<std::string> programs{other, cli};
+    const fs::path single = folder / "single-10M.fasta";
+    if (!fs::exists(single)) {
+        WriteProteome(single, 10'000'000, 42, true);
+    }
+    // digest writes LF, so the README's pipeline hands predict a list without CR.
+    const fs::path lf = folder / "peptides-lf.txt";
+    const fs::path crlf = folder / "peptides-crlf.txt";
+    RunOnce({cli, "digest", single.string()}, lf);
+    WriteCrLfCopy(lf, crlf);
+    Compare("predict --peptides, digest of 10,000,000 residues, LF line ends", programs,
+            {"predict", "--peptides", lf.string()}, {}, out, 2);
+    Compare("predict --peptides, the same list with CR LF line ends", programs,
+            {"predict", "--peptides", crlf.string()}, {}, out, 2);
+
+    const fs::path svg = folder / "chart.svg";
+    const fs::path record = folder / "single-2M.fasta";
+    if (!fs::exists(record)) {
+        WriteProteome(record, 2'000'000, 7, true);
+    }
+    Compare("chart --output chart.svg, one record of 2,000,000 residues", programs,
+            {"chart", "--output", svg.string(), record.string()}, svg, out, 2);
+    const fs::path large = folder / "single-20M.fasta";
+    if (!fs::exists(large)) {
+        WriteProteome(large, 20'000'000, 9, true);
+    }
+    Compare("chart --output chart.svg, one record of 20,000,000 residues (this program)", {cli},
+            {"chart", "--output", svg.string(), large.string()}, svg, out, 1);
+
+    const fs::path peptide = folder / "peptide-96.fasta";
+    {
+        // A peptide of 96 residues, none of them a site of the default peptidase.
+        ResidueSource source(96);
+        std::string text = ">p\n";
+        while (text.size() < 3 + 96) {
+            const char residue = source.Next();
+            if (residue != 'K' && residue != 'R') {
+                text.push_back(residue);
+            }
+        }
+        std::FILE* file = std::fopen(peptide.c_str(), "wb");
+        std::fputs((text + "\n").c_str(), file);
+        std::fclose(file);
+    }
+    const fs::path bitmap = folder / "chart.bmp";
+    for (const char* size : {"8", "200", "2000", "10000"}) {
+        const std::string title =
+            std::string("chart --hscale 1 --font-size ") + size + ", a 96-letter peptide";
+        Compare(title.c_str(), programs,
+                {"chart", "--hscale", "1", "--font-size", size, "--output", bitmap.string(),
+                 peptide.string()},
+                {}, out, 2);
+    }
+    fs::remove(svg);
+    fs::remove(bitmap);
+    fs::remove(lf);
+    fs::remove(crlf);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     std::string cli = KELVO_CLI_PATH;
     bool keep = false;
+    std::string other;
     fs::path folder;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
+        } else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
+            other = argv[++i];
         } else {
             folder = argv[i];
         }
@@ -220,6 +326,13 @@ int main(int argc, char* argv[]) {
         folder = pattern;
     }
     fs::create_directories(folder);
+    if (!other.empty()) {
+        CompareMends(cli, other, folder, folder / "out");
+        if (!keep && madeFolder) {
+            fs::remove_all(folder);
+        }
+        return 0;
+    }
     const fs::path proteome = folder / "proteome-100M.fasta";
     const fs::path spread = folder / "proteome-10M.fasta";
     const fs::path single = folder / "single-10M.fasta";
