@@ -13,6 +13,7 @@
 #include "model/parametertables.h"
 #include "model/workspace.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
@@ -120,9 +121,11 @@ int main(int argc, char* argv[]) {
         (void)canvas.Bitmap();
     });
     const double vector = Seconds([&] {
-        SvgCanvas canvas(colours);
+        QBuffer document;
+        document.open(QIODevice::WriteOnly);
+        SvgCanvas canvas(colours, document, {});
         DrawFitPlot(canvas, sums, read.table.times, figures, {});
-        (void)canvas.Svg({});
+        (void)canvas.Finish();
     });
     std::printf("reading the table               %7.3f s\n", reading);
     std::printf("FitRetention, 5 folds           %7.3f s\n", fitting);

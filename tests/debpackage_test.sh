@@ -58,7 +58,7 @@ done
 section=$(dpkg-deb -f "$deb" Section)
 [[ $section == science ]] || fail "Section: $section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fonts-liberation2 libc6 libqt6widgets6 libqt6svg6; do
+for package in fonts-liberation2 libc6 libqt6widgets6; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
