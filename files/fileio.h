@@ -61,7 +61,6 @@ class SafeFileWriter {
     void Fail(const QString& reason);
 
   private:
-
     QString path_;
     std::unique_ptr<QFileDevice> file_; ///< a QSaveFile, or a QFile for a device or FIFO
     bool direct_ = false;
