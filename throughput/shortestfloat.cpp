@@ -1,5 +1,7 @@
 #include "throughput/shortestfloat.h"
 
+#include "throughput/numbertexts.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -16,24 +18,6 @@ namespace {
 // one, so that the shortest text is the one with the fewest decimal places.
 constexpr float kQuickLow = 1e-3F;
 constexpr float kQuickHigh = 1e5F;
-
-constexpr std::array<std::uint64_t, 17> kPowersOfTen = [] {
-    std::array<std::uint64_t, 17> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
-
-// The number of decimal digits of n > 0: an estimate from its bit length (1233 / 2^12 is close
-// to log10 2), which is one too small at most.
-int DigitCount(std::uint64_t n) {
-    const int bits = 64 - std::countl_zero(n | 1U); // n | 1: no test for 0 is needed
-    const int estimate = (bits * 1233) >> 12;
-    return estimate + (n >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
 
 // The sixteen decimal digits of n < 10^16, zero-padded, as two words of digit values 0 to 9,
 // the first digit in the lowest byte of the first word. Each word's eight digits are split

@@ -26,11 +26,23 @@
 // - PredictTable (predicttable.h): one row for each peak RedrawChart draws, in its order.
 //   tests/predicttable_test.cpp, tests/kelvocli_test.cpp KelvoCliPredict.*
 //
+// Beside them, for the cleavage options of kelvo-cli, which the window does not have:
+//
+// - CleavageRule (cleavage.h): with CleavageSide::Before and no residue held back, its Write is
+//   PeptideCutter::Write and its Split is MarkedLineCutter::Cut.
+//   tests/cleavage_test.cpp CleavageRule.BeforeEverySiteIsTheCutOfMakePeptide
+// - LineMasses (peptidemasses.h): PeptideMass of each line.
+//   tests/peptidemasses_test.cpp
+// - WriteWhole (numbertexts.h): std::to_chars of a whole number. tests/numbertexts_test.cpp
+//
 // OutputStream (outputstream.h) gathers the output and writes it in large blocks.
+#include "throughput/cleavage.h"
 #include "throughput/digestrecord.h"
 #include "throughput/markedlinecut.h"
+#include "throughput/numbertexts.h"
 #include "throughput/outputstream.h"
 #include "throughput/peakplace.h"
 #include "throughput/peptidelines.h"
+#include "throughput/peptidemasses.h"
 #include "throughput/predicttable.h"
 #include "throughput/shortestfloat.h"

@@ -1,0 +1,242 @@
+#include "model/digestion.h"
+#include "model/parametertables.h"
+#include "throughput/cleavage.h"
+#include "throughput/markedlinecut.h"
+
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+using Peptides = std::vector<std::string>;
+
+// The restriction texts of data/parameters: trypsin cuts after K and R, Asp-N before D.
+constexpr std::string_view kTrypsin = "K:0:1\r\nR:0:1";
+constexpr std::string_view kAspN = "D:1:0";
+
+struct Digest {
+    Peptides peptides;
+    std::vector<PeptideSpan> spans;
+};
+
+std::string Unmarked(std::string_view letters) {
+    std::string text(letters);
+    for (char& c : text) {
+        c = static_cast<char>(static_cast<unsigned char>(c) & ~kSiteMark);
+    }
+    return text;
+}
+
+// The peptides of sequence as the rule cuts them and the joiner joins them, in parts of two
+// segments, so that the parts are seen to join up.
+Digest Cut(std::string_view restriction, const CleavageOptions& options,
+           std::string_view sequence) {
+    ParameterTables tables;
+    ParseRestrictionText(restriction, tables);
+    const CleavageRule rule(tables, options);
+    PeptideLines segments;
+    rule.Split(sequence, segments);
+    const PeptideJoiner joiner(options);
+    Digest digest;
+    PeptideLines part;
+    std::vector<PeptideSpan> spans;
+    for (std::size_t first = 0; first < segments.LineCount(); first += 2) {
+        joiner.Join(segments, first, 2, part, spans);
+        for (std::size_t k = 0; k < part.LineCount(); ++k) {
+            const std::string_view line =
+                std::string_view(part.letters)
+                    .substr(part.starts[k], part.starts[k + 1] - part.starts[k]);
+            // Every line but the very first of a part begins with a marked letter, and only there.
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const bool marked = (static_cast<unsigned char>(line[i]) & kSiteMark) != 0;
+                EXPECT_EQ(marked, i == 0 && k != 0) << line;
+            }
+            digest.peptides.push_back(Unmarked(line));
+            digest.spans.push_back(spans[k]);
+        }
+    }
+    if (options.KeepsEverySegment()) {
+        // Written as a list, in pieces of three bytes, the same peptides.
+        std::string list(CleavageRule::Room(sequence.size()), '\0');
+        CleavageRule::WriteState state;
+        char* end = list.data();
+        for (std::size_t from = 0; from < sequence.size(); from += 3) {
+            end = rule.Write(sequence.substr(from, 3), end, state);
+        }
+        list.resize(static_cast<std::size_t>(end - list.data()));
+        Peptides written;
+        for (std::size_t from = 0; !list.empty();) {
+            const std::size_t lf = list.find('\n', from);
+            written.push_back(list.substr(from, lf - from));
+            if (lf == std::string::npos) {
+                break;
+            }
+            from = lf + 1;
+        }
+        EXPECT_EQ(written, digest.peptides) << "as Write writes them";
+    }
+    return digest;
+}
+
+CleavageOptions Sides(std::string noCutBefore = {}) {
+    CleavageOptions options;
+    options.side = CleavageSide::Sides;
+    options.noCutBefore = std::move(noCutBefore);
+    return options;
+}
+
+CleavageOptions Before(std::string noCutBefore = {}) {
+    CleavageOptions options;
+    options.noCutBefore = std::move(noCutBefore);
+    return options;
+}
+
+struct RuleCase {
+    const char* name;
+    std::string_view restriction;
+    CleavageOptions options;
+    std::string_view sequence;
+    Peptides peptides;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CleavageRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(CleavageRules, CutTheSequenceIntoItsPeptides) {
+    const RuleCase& c = GetParam();
+    EXPECT_EQ(Cut(c.restriction, c.options, c.sequence).peptides, c.peptides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CleavageRules,
+    testing::Values(
+        RuleCase{"BeforeEverySite", kTrypsin, Before(), "MAKRPKE", {"MA", "K", "RP", "KE"}},
+        RuleCase{"SidesOfTrypsin", kTrypsin, Sides(), "MAKRPKE", {"MAK", "R", "PK", "E"}},
+        RuleCase{"ProlineRule", kTrypsin, Sides("P"), "MAKRPKE", {"MAK", "RPK", "E"}},
+        RuleCase{"ProlineRuleBeforeEverySite",
+                 kTrypsin,
+                 Before("P"),
+                 "MAKRPKE",
+                 {"MA", "K", "RP", "KE"}},
+        RuleCase{"NoCutBeforeASite", kTrypsin, Before("R"), "MAKRPKE", {"MA", "KRP", "KE"}},
+        RuleCase{"SiteFirstAndLast", kTrypsin, Sides(), "KAAK", {"K", "AAK"}},
+        RuleCase{"SiteFirstAndLastBeforeEverySite", kTrypsin, Before(), "KAAK", {"", "KAA", "K"}},
+        RuleCase{"TwoSitesInARow", kTrypsin, Sides(), "AKKA", {"AK", "K", "A"}},
+        RuleCase{"OnlySites", kTrypsin, Sides(), "KRK", {"K", "R", "K"}},
+        RuleCase{"NTerminalSide", kAspN, Sides(), "AADAAD", {"AA", "DAA", "D"}},
+        RuleCase{"NTerminalSiteFirst", kAspN, Sides(), "DAD", {"DA", "D"}},
+        RuleCase{"BothValues", "D:1:1", Sides(), "ADAD", {"A", "D", "A", "D"}},
+        RuleCase{"BothValuesInARow", "D:1:1", Sides(), "ADDA", {"A", "D", "D", "A"}},
+        RuleCase{
+            "SizeAndSignDoNotMatter", "K:0:-3\r\nR:0:0.7", Sides(), "AKARA", {"AK", "AR", "A"}},
+        RuleCase{"RoundedToZeroIsNoSite", "K:0:0.4", Sides(), "AKA", {"AKA"}},
+        RuleCase{"NoCutBeforeAtTheEnd", kTrypsin, Sides("P"), "AAKP", {"AAKP"}},
+        RuleCase{"CutAtTheEndIsNone", kTrypsin, Sides("P"), "AAK", {"AAK"}},
+        RuleCase{"NoCutBeforeStopsAnNTerminalCut", kAspN, Sides("D"), "AADA", {"AADA"}},
+        RuleCase{"CleanedAsMakePeptideCleans",
+                 kTrypsin,
+                 Sides("P"),
+                 "ma k\r\n1rp ke*",
+                 {"MAK", "RPK", "E"}},
+        RuleCase{"NoLetters", kTrypsin, Sides(), "12 \r\n", {}},
+        RuleCase{"NoLettersBeforeEverySite", kTrypsin, Before(), "", {}}),
+    [](const testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
+
+TEST(PeptideJoiner, AddsMissedCleavagesInOrderOfStartThenLength) {
+    // Trypsin on AKCRDKE: AK, CR, DK and E.
+    CleavageOptions options = Sides("P");
+    options.missed = 1;
+    const Digest one = Cut(kTrypsin, options, "AKCRDKE");
+    EXPECT_EQ(one.peptides, (Peptides{"AK", "AKCR", "CR", "CRDK", "DK", "DKE", "E"}));
+
+    options.missed = 2;
+    const Digest two = Cut(kTrypsin, options, "AKCRDKE");
+    EXPECT_EQ(two.peptides,
+              (Peptides{"AK", "AKCR", "AKCRDK", "CR", "CRDK", "CRDKE", "DK", "DKE", "E"}));
+    std::vector<std::size_t> starts;
+    std::vector<std::uint32_t> missed;
+    for (const PeptideSpan& span : two.spans) {
+        starts.push_back(span.start);
+        missed.push_back(span.missed);
+    }
+    EXPECT_EQ(starts, (std::vector<std::size_t>{0, 0, 0, 2, 2, 2, 4, 4, 6}));
+    EXPECT_EQ(missed, (std::vector<std::uint32_t>{0, 1, 2, 0, 1, 2, 0, 1, 0}));
+
+    // More missed cleavages than cuts: the whole record once.
+    options.missed = 100;
+    EXPECT_EQ(Cut(kTrypsin, options, "AKCR").peptides, (Peptides{"AK", "AKCR", "CR"}));
+}
+
+TEST(PeptideJoiner, KeepsPeptidesWithinTheLengthLimits) {
+    CleavageOptions options = Sides();
+    options.missed = 1;
+    options.minLength = 2;
+    options.maxLength = 4;
+    EXPECT_EQ(Cut(kTrypsin, options, "AKCRDKE").peptides,
+              (Peptides{"AK", "AKCR", "CR", "CRDK", "DK", "DKE"}));
+    options.minLength = 5;
+    options.maxLength = 5;
+    EXPECT_EQ(Cut(kTrypsin, options, "AKCRDKE").peptides, Peptides{});
+}
+
+TEST(PeptideJoiner, NeverJoinsTheEmptyFirstLineOfMakePeptide) {
+    CleavageOptions options = Before();
+    options.missed = 1;
+    EXPECT_EQ(Cut(kTrypsin, options, "KAAK").peptides, (Peptides{"", "KAA", "KAAK", "K"}));
+    options.minLength = 1;
+    EXPECT_EQ(Cut(kTrypsin, options, "KAAK").peptides, (Peptides{"KAA", "KAAK", "K"}));
+}
+
+TEST(CleavageRule, CountsTheCutsInsideAPeptide) {
+    ParameterTables tables;
+    ParseRestrictionText(kTrypsin, tables);
+    const CleavageRule sides(tables, Sides("P"));
+    EXPECT_EQ(sides.CutsInside("AKCRDK"), 2U);
+    EXPECT_EQ(sides.CutsInside("AKPK"), 0U);
+    EXPECT_EQ(sides.CutsInside("K"), 0U);
+    EXPECT_EQ(sides.CutsInside(""), 0U);
+    const CleavageRule before(tables, Before());
+    EXPECT_EQ(before.CutsInside("KAAKR"), 2U); // the first K begins the peptide
+}
+
+TEST(CleavageRule, BeforeEverySiteIsTheCutOfMakePeptide) {
+    // Random texts of letters, sites, small letters and other bytes, with a fixed seed, cut by
+    // the rule and by the cutter of "make peptide".
+    std::mt19937 random(20240613);
+    ParameterTables tables;
+    ParseRestrictionText("K:0:1\r\nR:0:1\r\nD:1:0\r\nB:1:1", tables);
+    const CleavageRule rule(tables, Before());
+    const PeptideCutter cutter(tables, PeptideLineBreak::Lf);
+    const MarkedLineCutter marked(tables);
+    static constexpr char kBytes[] = "ACDKRBXkrd \r\n1*\x80\xc1";
+    for (int round = 0; round < 200; ++round) {
+        std::string text(random() % 300, ' ');
+        for (char& c : text) {
+            c = kBytes[random() % (sizeof kBytes - 1)];
+        }
+        PeptideLines expected;
+        PeptideLines got;
+        marked.Cut(text, expected);
+        rule.Split(text, got);
+        ASSERT_EQ(got.letters, expected.letters) << text;
+        ASSERT_EQ(got.starts, expected.starts) << text;
+        std::string list(PeptideCutter::Room(text.size()), '\0');
+        list.resize(static_cast<std::size_t>(cutter.Write(text, list.data()) - list.data()));
+        std::string written(CleavageRule::Room(text.size()), '\0');
+        CleavageRule::WriteState state;
+        written.resize(
+            static_cast<std::size_t>(rule.Write(text, written.data(), state) - written.data()));
+        ASSERT_EQ(written, list) << text;
+    }
+}
+
+} // namespace
+} // namespace kelvo
