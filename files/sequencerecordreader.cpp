@@ -63,6 +63,9 @@ std::size_t KeepLines(std::string& text) {
 } // namespace
 
 std::string_view RecordIdentifier(std::string_view header) {
+    // "> NAME", with blanks after the ">", is as common as ">NAME".
+    const std::size_t start = std::min(header.find_first_not_of(" \t"), header.size());
+    header.remove_prefix(start);
     return header.substr(0, header.find_first_of(" \t"));
 }
 

@@ -29,7 +29,8 @@ struct SequenceRecord {
     std::string text;
 };
 
-/// The part of a header line that names its record: the text up to its first blank or tab.
+/// The part of a header line that names its record: its first word, the bytes after any blanks
+/// and tabs up to the next blank or tab; empty for a header of blanks only.
 std::string_view RecordIdentifier(std::string_view header);
 
 /// The line breaks of one text found from left to right: a search for CR or for LF is made again

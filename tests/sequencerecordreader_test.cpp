@@ -151,11 +151,26 @@ TEST_F(RecordReaderTest, AMissingFileOrAFolderIsAnErrorNamingIt) {
     EXPECT_FALSE(folderReader.Next(record));
 }
 
-TEST(RecordIdentifier, IsTheHeaderUpToItsFirstBlankOrTab) {
-    EXPECT_EQ(RecordIdentifier("sp|P69905|HBA_HUMAN Hemoglobin alpha"), "sp|P69905|HBA_HUMAN");
-    EXPECT_EQ(RecordIdentifier("id\tdescription"), "id");
-    EXPECT_EQ(RecordIdentifier(" leading blank"), "");
-    EXPECT_EQ(RecordIdentifier("whole"), "whole");
+TEST(RecordIdentifier, IsTheFirstWordOfTheHeaderAfterAnyBlanks) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view header;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {"sp|P69905|HBA_HUMAN Hemoglobin alpha", "sp|P69905|HBA_HUMAN"},
+        {"id\tdescription", "id"},
+        {" NAME description", "NAME"},
+        {" \t  NAME\tdescription", "NAME"},
+        {"whole", "whole"},
+        {"", ""},
+        {" \t ", ""},
+        {"a\0b c"sv, "a\0b"sv},                 // bytes as they are, NUL included
+        {" \xff\xfe\xc3 rest", "\xff\xfe\xc3"}, // not UTF-8
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RecordIdentifier(c.header), c.name);
+    }
 }
 
 TEST(BoxLines, JoinsLinesByCrLfWithoutALineAfterTheLastLineEnd) {
