@@ -142,9 +142,9 @@ bool SequenceRecordReader::Fill() {
     if (chunk_.empty()) {
         chunk_.resize(kChunkBytes); // only once read: many inputs are opened at once
     }
-    const qint64 count = file_.read(chunk_.data(), static_cast<qint64>(chunk_.size()));
+    const qint64 count = input_.Read(chunk_.data(), chunk_.size());
     if (count < 0) {
-        Fail(file_.errorString());
+        Fail(input_.Error());
         return false;
     }
     const std::string_view text =

@@ -5,6 +5,7 @@
 // them: a line whose first character is ">" is a header and begins a new record, one whose first
 // character is ";" is a comment, every other line belongs to the record being read. CR LF, a
 // lone CR and a lone LF each end a line. Only the record being read is held in memory.
+#include "files/gzipinput.h"
 #include "files/textdecoder.h"
 
 #include <QFile>
@@ -120,6 +121,7 @@ class SequenceRecordReader {
 
     QString path_;
     QFile file_;
+    GzipInput input_{file_};
     QString error_;
     RecordUse use_;
     TextFileDecoder decoder_;
