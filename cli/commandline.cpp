@@ -1,25 +1,109 @@
 #include "cli/commandline.h"
 
+#include "model/leadingnumber.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <vector>
+#include <cstdint>
+#include <limits>
 
 namespace kelvo {
 
 namespace {
 
-// The options, each accepted by the subcommands of its mask: digest takes only --restriction,
-// predict adds the sequence and axis options, chart everything of predict and its own; evaluate
-// and fit read a retention file and the options of their own.
+// ---- the table of subcommands and options ---------------------------------------------------
+
+// The subcommands as bits, so that an option names the subcommands that take it.
+constexpr unsigned kDigest = 1U << 0;
+constexpr unsigned kPredict = 1U << 1;
+constexpr unsigned kChart = 1U << 2;
+constexpr unsigned kEvaluate = 1U << 3;
+constexpr unsigned kFit = 1U << 4;
+constexpr unsigned kSequences = kDigest | kPredict | kChart; ///< the subcommands that cut
+constexpr unsigned kEvery = kSequences | kEvaluate | kFit;
+
+struct SubcommandInfo {
+    Subcommand subcommand;
+    unsigned bit;
+    std::string_view name;
+    std::string_view summary;     ///< one line in the program's usage
+    std::string_view description; ///< the paragraph of its own usage
+    std::string_view inputs;      ///< the inputs in its synopsis
+    std::string_view inputsHelp;
+    std::string_view needs = {}; ///< what its required option takes, for the error without it
+    std::string_view after = {}; ///< a paragraph after the options
+};
+
+constexpr std::array<SubcommandInfo, 5> kSubcommands{{
+    {Subcommand::Digest, kDigest, "digest", "the peptide list of every record",
+     "Digests every record of the inputs at the restriction sites and writes, for each, a line "
+     "\">\" and its header (the file name for plain text), then its peptides one a line, as "
+     "\"make peptide\" lists them.",
+     "[INPUT...]",
+     "a sequence file, plain text or FASTA, gzipped or not; - or none reads standard input"},
+    {Subcommand::Predict, kPredict, "predict",
+     "a table of every peptide's retention, vertical value and peak",
+     "Writes one tab-separated table of every peptide of every record: record, index (from 1 in "
+     "its record), peptide, retention and vertical totals, and x and height, the place and height "
+     "of its peak in pixels as the chart draws it. With any of the options --cleave, "
+     "--no-cut-before, --missed, --min-length and --max-length four columns follow: start and end "
+     "(the positions of its first and last residue in the record), missed (the cuts inside it) and "
+     "mass (its monoisotopic mass in daltons).",
+     "[INPUT...]",
+     "a sequence file, plain text or FASTA, gzipped or not; - or none reads standard input"},
+    {Subcommand::Chart, kChart, "chart", "the chart of one record, as a BMP, PNG or SVG file",
+     "Draws the chart of one record, as \"make peptide\" and \"draw chart\" draw it, and writes "
+     "it: a BMP file as \"save chart\" saves it, a PNG file of the same pixels, or an SVG drawing.",
+     "[INPUT]", "a sequence file of one record, gzipped or not; - or none reads standard input",
+     "FILE.bmp, FILE.png or FILE.svg"},
+    {Subcommand::Evaluate,
+     kEvaluate,
+     "evaluate",
+     "how well a retention set predicts measured retention times",
+     "Scores every peptide of a table of measured retention times with a retention set and tells "
+     "how well the summed retention predicts the times: Pearson r and Spearman rho, the "
+     "least-squares line time = a + b x sum, and after it the mean absolute error and the "
+     "half-width of the window that holds 95 % of the peptides, in the units of the times.",
+     "MEASURED",
+     "a table of at least 25 peptides and measured times; - reads standard input",
+     {},
+     "MEASURED is separated by tabs, commas or blanks, one peptide a row. A header row naming "
+     "peptide or sequence and rt, time or retention time (in any case) tells the columns, and a "
+     "unit in brackets after the time's name, rt (min), labels the plot; without one the first "
+     "two columns are peptide and time. A peptide is scored as a line of the peptide box: its "
+     "letters are upper-cased and only A to Z count, so m and M(ox) score as M (O and X add the "
+     "value of an unknown letter, 0 unless the set has a line for one), while a mark written with "
+     "residue letters, such as C(cam), adds those residues too. Rows whose time is no number or "
+     "whose peptide has no letter are skipped and counted."},
+    {Subcommand::Fit, kFit, "fit", "a retention set fitted to measured retention times",
+     "Fits the twenty residue retention values and an intercept to a table of measured times by "
+     "least squares, each value pulled a little toward the base set's (scaled to the times), and "
+     "writes them as a retention parameter file with the base set's vertical values. Prints the "
+     "figures of evaluate for the peptides it was fitted to and by K-fold cross-validation, and "
+     "the intercept.",
+     "MEASURED",
+     "the table of measured times, read as evaluate reads it (kelvo-cli evaluate --help); at "
+     "least 25 peptides",
+     "FITTED.klv"},
+}};
+
 enum class Option {
+    Help,
+    Version,
     Restriction,
     Retention,
     Peptides,
+    Cleave,
+    NoCutBefore,
+    Missed,
+    MinLength,
+    MaxLength,
     Axis,
     HScale,
     VScale,
+    NoHeader,
     FontSize,
     Colour,
     Output,
@@ -27,59 +111,174 @@ enum class Option {
     Folds,
 };
 
-constexpr unsigned Bit(Subcommand subcommand) {
-    return 1U << static_cast<unsigned>(subcommand);
-}
-constexpr unsigned kDigest = Bit(Subcommand::Digest);
-constexpr unsigned kPredict = Bit(Subcommand::Predict);
-constexpr unsigned kChart = Bit(Subcommand::Chart);
-constexpr unsigned kEvaluate = Bit(Subcommand::Evaluate);
-constexpr unsigned kFit = Bit(Subcommand::Fit);
-
-struct OptionInfo {
-    std::string_view name;
-    Option option;
-    unsigned takenBy; ///< the Bit of every subcommand that takes it
-    bool takesValue;
+// What an option's value must be.
+enum class ValueKind {
+    None,      ///< a flag without a value
+    File,      ///< a file name, not empty
+    Choice,    ///< one of the words of the value's name, parted by "|"
+    Number,    ///< a number as the boxes read it, of at least minimum
+    Count,     ///< a whole number from minimum to maximum
+    Letters,   ///< letters A to Z, in either case
+    ChartFile, ///< a file name ending in .bmp, .png or .svg; for fit, in .klv
+    PlotFile,  ///< a file name ending in .svg or .png
 };
 
-constexpr std::array<OptionInfo, 11> kOptions{{
-    {"--restriction", Option::Restriction, kDigest | kPredict | kChart, true},
-    {"--retention", Option::Retention, kPredict | kChart | kEvaluate | kFit, true},
-    {"--peptides", Option::Peptides, kPredict | kChart, false},
-    {"--axis", Option::Axis, kPredict | kChart, true},
-    {"--hscale", Option::HScale, kPredict | kChart, true},
-    {"--vscale", Option::VScale, kPredict | kChart, true},
-    {"--font-size", Option::FontSize, kChart, true},
-    {"--colour", Option::Colour, kChart, true},
-    {"--output", Option::Output, kChart | kFit, true},
-    {"--plot", Option::Plot, kEvaluate, true},
-    {"--folds", Option::Folds, kFit, true},
+constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+
+struct OptionInfo {
+    Option option;
+    std::string_view name;
+    std::string_view value; ///< the value's name in the usage; empty for a flag
+    unsigned subcommands;
+    ValueKind kind;
+    std::string_view help;
+    std::int64_t minimum = 0;
+    std::int64_t maximum = kUnbounded;
+    unsigned requiredBy = 0; ///< the subcommands that need it
+};
+
+constexpr std::array<OptionInfo, 19> kOptions{{
+    {Option::Restriction, "--restriction", "FILE.klv", kSequences, ValueKind::File,
+     "the restriction text from a parameter file (default: K and R are sites)"},
+    {Option::Retention, "--retention", "FILE.klv", kPredict | kChart | kEvaluate | kFit,
+     ValueKind::File,
+     "the retention text from a parameter file (default: the start-up text); fit's base set"},
+    {Option::Peptides, "--peptides", "", kPredict | kChart, ValueKind::None,
+     "the inputs are peptide lists, one peptide a line"},
+    {Option::Cleave, "--cleave", "before|sides", kSequences, ValueKind::Choice,
+     "before: every site begins a peptide (the default); sides: a residue with a non-zero "
+     "C-terminal value is cut after, one with a non-zero N-terminal value before"},
+    {Option::NoCutBefore, "--no-cut-before", "LETTERS", kSequences, ValueKind::Letters,
+     "no cut is made right before one of these residues (trypsin: P)"},
+    {Option::Missed, "--missed", "N", kSequences, ValueKind::Count,
+     "also every peptide spanning up to N cuts (default: 0)", 0, kMostMissedCleavages},
+    {Option::MinLength, "--min-length", "N", kSequences, ValueKind::Count,
+     "leaves out peptides of fewer than N residues", 1},
+    {Option::MaxLength, "--max-length", "N", kSequences, ValueKind::Count,
+     "leaves out peptides of more than N residues", 1},
+    {Option::Axis, "--axis", "linear|log", kPredict | kChart, ValueKind::Choice,
+     "the chart's axis (default: linear)"},
+    {Option::HScale, "--hscale", "N", kPredict | kChart, ValueKind::Number,
+     "pixels per retention unit, as the scale box reads it (default: 5)", 1},
+    {Option::VScale, "--vscale", "N", kPredict | kChart, ValueKind::Number,
+     "pixels per vertical unit, as the scale box reads it (default: 5)", 1},
+    {Option::NoHeader, "--no-header", "", kPredict, ValueKind::None,
+     "writes no line of column names, for tables written in pieces"},
+    {Option::FontSize, "--font-size", "N", kChart, ValueKind::Number,
+     "label size in points, as the font size box reads it (default: 8)", 1},
+    {Option::Colour, "--colour", "0-6", kChart, ValueKind::Count,
+     "the line colour button (default: 3)", 0, 6},
+    {Option::Output, "--output", "FILE", kChart | kFit, ValueKind::ChartFile,
+     "the chart file, its kind told by its ending (.bmp, .png or .svg), or the fitted "
+     "parameter file of fit (.klv); replaced only once it is written whole",
+     0, kUnbounded, kChart | kFit},
+    {Option::Plot, "--plot", "FILE", kEvaluate, ValueKind::PlotFile,
+     "also draws measured time against summed retention, with the line, as an SVG or PNG file"},
+    {Option::Folds, "--folds", "K", kFit, ValueKind::Count,
+     "folds of the cross-validation, at least 2 (default: 5); row i of the table goes to fold i "
+     "mod K",
+     2},
+    {Option::Help, "--help", "", kEvery, ValueKind::None, "this text (also -h)"},
+    {Option::Version, "--version", "", kEvery, ValueKind::None, "the program's version"},
 }};
 
-bool Takes(Subcommand subcommand, const OptionInfo& info) {
-    return (info.takenBy & Bit(subcommand)) != 0;
+const SubcommandInfo* InfoOf(Subcommand subcommand) {
+    const auto* info =
+        std::find_if(kSubcommands.begin(), kSubcommands.end(),
+                     [&](const SubcommandInfo& s) { return s.subcommand == subcommand; });
+    return info == kSubcommands.end() ? nullptr : info;
 }
 
-// "predict and chart": the subcommands that take an option, in their order.
-std::string TakenBy(const OptionInfo& info) {
-    std::vector<std::string_view> names;
-    for (const Subcommand s : {Subcommand::Digest, Subcommand::Predict, Subcommand::Chart,
-                               Subcommand::Evaluate, Subcommand::Fit}) {
-        if (Takes(s, info)) {
-            names.push_back(SubcommandName(s));
-        }
-    }
+bool Takes(Subcommand subcommand, const OptionInfo& option) {
+    const SubcommandInfo* info = InfoOf(subcommand);
+    return info != nullptr && (option.subcommands & info->bit) != 0;
+}
+
+bool IsCleavageOption(Option option) {
+    return option == Option::Cleave || option == Option::NoCutBefore || option == Option::Missed ||
+           option == Option::MinLength || option == Option::MaxLength;
+}
+
+// ---- values ---------------------------------------------------------------------------------
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// "a, b and c"
+std::string Listed(const std::vector<std::string_view>& words, std::string_view last) {
     std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i != 0) {
+            text += i + 1 == words.size() ? std::string(" ") + std::string(last) + " " : ", ";
+        }
+        text += words[i];
     }
     return text;
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+std::vector<std::string_view> Choices(std::string_view value) {
+    std::vector<std::string_view> words;
+    for (std::size_t from = 0;;) {
+        const std::size_t bar = value.find('|', from);
+        words.push_back(value.substr(from, bar - from));
+        if (bar == std::string_view::npos) {
+            return words;
+        }
+        from = bar + 1;
+    }
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// True when the whole of text is a number as LeadingNumber reads one, without blanks: a sign,
+// digits with at most one ".", and an exponent of a capital "E", a sign and digits.
+bool IsNumberText(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (i < text.size() && text[i] == 'E') {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+// The whole number text stands for, when it is digits only and within range.
+std::optional<std::int64_t> CountOf(std::string_view text, const OptionInfo& info) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    std::int64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < info.minimum ||
+        count > info.maximum) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
@@ -106,113 +305,162 @@ std::optional<ChartFormat> FormatOf(std::string_view path) {
     return std::nullopt;
 }
 
-// Stores the value of one option; the error text when the value is not one it takes.
-std::string Store(CommandLine& line, const OptionInfo& info, const std::string& value) {
-    switch (info.option) {
-    case Option::Restriction:
-    case Option::Retention:
-    case Option::Output:
-    case Option::Plot:
-        if (value.empty()) {
-            return "option " + std::string(info.name) + " needs a file name";
+// The error text when value is not one the option takes in subcommand; empty when it is.
+std::string CheckValue(const OptionInfo& info, const std::string& value, Subcommand subcommand) {
+    const std::string option = "option " + std::string(info.name);
+    switch (info.kind) {
+    case ValueKind::None:
+        return {};
+    case ValueKind::File:
+        return value.empty() ? option + " needs a file name" : std::string();
+    case ValueKind::Choice: {
+        const std::vector<std::string_view> choices = Choices(info.value);
+        if (std::find(choices.begin(), choices.end(), value) == choices.end()) {
+            return option + " takes " + Listed(choices, "or") + ", not " + Quoted(value);
         }
-        break;
-    default:
-        break;
+        return {};
     }
-    switch (info.option) {
-    case Option::Restriction:
-        line.restrictionFile = value;
-        return {};
-    case Option::Retention:
-        line.retentionFile = value;
-        return {};
-    case Option::Peptides:
-        line.peptides = true;
-        return {};
-    case Option::Axis:
-        if (value != "linear" && value != "log") {
-            return "option --axis takes linear or log, not " + Quoted(value);
+    case ValueKind::Number:
+        if (!IsNumberText(value) || LeadingNumber(value) < static_cast<double>(info.minimum)) {
+            return option + " takes a number of at least " + std::to_string(info.minimum) +
+                   ", not " + Quoted(value);
         }
-        line.axis = value;
         return {};
-    case Option::HScale:
-        line.hScale = value;
-        return {};
-    case Option::VScale:
-        line.vScale = value;
-        return {};
-    case Option::FontSize:
-        line.fontSize = value;
-        return {};
-    case Option::Colour:
-        if (value.size() != 1 || value[0] < '0' || value[0] > '6') {
-            return "option --colour takes a number from 0 to 6, not " + Quoted(value);
+    case ValueKind::Count:
+        if (!CountOf(value, info)) {
+            return info.maximum == kUnbounded
+                       ? option + " takes a whole number of at least " +
+                             std::to_string(info.minimum) + ", not " + Quoted(value)
+                       : option + " takes a number from " + std::to_string(info.minimum) + " to " +
+                             std::to_string(info.maximum) + ", not " + Quoted(value);
         }
-        line.colour = value[0] - '0';
         return {};
-    case Option::Output: {
-        if (line.subcommand == Subcommand::Fit) {
+    case ValueKind::Letters:
+        if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            })) {
+            return option + " takes letters A to Z, not " + Quoted(value);
+        }
+        return {};
+    case ValueKind::ChartFile:
+        if (subcommand == Subcommand::Fit) {
             if (!EndsWithIgnoringCase(value, ".klv")) {
-                return "option --output of fit takes a file name ending in .klv, not " +
-                       Quoted(value);
+                return option + " of fit takes a file name ending in .klv, not " + Quoted(value);
             }
-            line.output = value;
-            return {};
+        } else if (!FormatOf(value)) {
+            return option + " takes a file name ending in .bmp, .png or .svg, not " + Quoted(value);
         }
-        const std::optional<ChartFormat> format = FormatOf(value);
-        if (!format) {
-            return "option --output takes a file name ending in .bmp, .png or .svg, not " +
-                   Quoted(value);
-        }
-        line.output = value;
-        line.format = *format;
         return {};
-    }
-    case Option::Plot: {
+    case ValueKind::PlotFile: {
         const std::optional<ChartFormat> format = FormatOf(value);
         if (!format || *format == ChartFormat::Bitmap) {
-            return "option --plot takes a file name ending in .svg or .png, not " + Quoted(value);
+            return option + " takes a file name ending in .svg or .png, not " + Quoted(value);
         }
-        line.plot = value;
-        line.plotFormat = *format;
-        return {};
-    }
-    case Option::Folds: {
-        int folds = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), folds);
-        if (error != std::errc() || end != value.data() + value.size() || folds < 2) {
-            return "option --folds takes a whole number of at least 2, not " + Quoted(value);
-        }
-        line.folds = folds;
         return {};
     }
     }
     return {};
 }
 
-std::optional<Subcommand> SubcommandOf(std::string_view name) {
-    if (name == "digest") {
-        return Subcommand::Digest;
+// Stores a value CheckValue accepted.
+void Store(CommandLine& line, const OptionInfo& info, const std::string& value) {
+    const auto count = [&] { return static_cast<std::size_t>(*CountOf(value, info)); };
+    if (IsCleavageOption(info.option) && !line.cleavage) {
+        line.cleavage.emplace();
     }
-    if (name == "predict") {
-        return Subcommand::Predict;
+    switch (info.option) {
+    case Option::Help:
+        line.help = true;
+        break;
+    case Option::Version:
+        line.version = true;
+        break;
+    case Option::Restriction:
+        line.restrictionFile = value;
+        break;
+    case Option::Retention:
+        line.retentionFile = value;
+        break;
+    case Option::Peptides:
+        line.peptides = true;
+        break;
+    case Option::Cleave:
+        line.cleavage->side = value == "sides" ? CleavageSide::Sides : CleavageSide::Before;
+        break;
+    case Option::NoCutBefore:
+        line.cleavage->noCutBefore.clear();
+        for (const char c : value) {
+            line.cleavage->noCutBefore +=
+                static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        break;
+    case Option::Missed:
+        line.cleavage->missed = static_cast<int>(count());
+        break;
+    case Option::MinLength:
+        line.cleavage->minLength = count();
+        break;
+    case Option::MaxLength:
+        line.cleavage->maxLength = count();
+        break;
+    case Option::Axis:
+        line.axis = value;
+        break;
+    case Option::HScale:
+        line.hScale = value;
+        break;
+    case Option::VScale:
+        line.vScale = value;
+        break;
+    case Option::NoHeader:
+        line.noHeader = true;
+        break;
+    case Option::FontSize:
+        line.fontSize = value;
+        break;
+    case Option::Colour:
+        line.colour = static_cast<int>(count());
+        break;
+    case Option::Output:
+        line.output = value;
+        line.format = FormatOf(value).value_or(ChartFormat::Bitmap);
+        break;
+    case Option::Plot:
+        line.plot = value;
+        line.plotFormat = *FormatOf(value);
+        break;
+    case Option::Folds:
+        line.folds = static_cast<int>(count());
+        break;
     }
-    if (name == "chart") {
-        return Subcommand::Chart;
-    }
-    if (name == "evaluate") {
-        return Subcommand::Evaluate;
-    }
-    if (name == "fit") {
-        return Subcommand::Fit;
-    }
-    return std::nullopt;
 }
+
+const OptionInfo* Find(std::string_view name) {
+    if (name == "-h") {
+        name = "--help";
+    }
+    const auto* info = std::find_if(kOptions.begin(), kOptions.end(),
+                                    [&](const OptionInfo& o) { return o.name == name; });
+    return info == kOptions.end() ? nullptr : info;
+}
+
+// "predict and chart"
+std::string SubcommandsOf(const OptionInfo& info) {
+    std::vector<std::string_view> names;
+    for (const SubcommandInfo& subcommand : kSubcommands) {
+        if ((info.subcommands & subcommand.bit) != 0) {
+            names.push_back(subcommand.name);
+        }
+    }
+    return Listed(names, "and");
+}
+
+// ---- reading --------------------------------------------------------------------------------
 
 // The options of one subcommand and its inputs, from arguments[1] on.
 std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLine& line) {
     const std::string_view command = SubcommandName(line.subcommand);
+    std::vector<Option> given;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -224,27 +472,24 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
             optionsEnded = true;
             continue;
         }
-        if (argument == "--help" || argument == "-h") {
-            line.help = true;
-            return {};
-        }
-        if (argument == "--version") {
-            line.version = true;
-            return {};
-        }
         const std::size_t equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(0, equals);
-        const auto* info = std::find_if(kOptions.begin(), kOptions.end(),
-                                        [&](const OptionInfo& o) { return o.name == name; });
-        if (info == kOptions.end()) {
+        const OptionInfo* info = Find(name);
+        if (info == nullptr) {
             return "unknown option " + Quoted(name);
         }
+        if (info->option == Option::Help || info->option == Option::Version) {
+            if (equals == std::string::npos) {
+                Store(line, *info, {});
+                return {};
+            }
+        }
         if (!Takes(line.subcommand, *info)) {
-            return std::string(name) + " is an option of " + TakenBy(*info) + ", not of " +
+            return std::string(name) + " is an option of " + SubcommandsOf(*info) + ", not of " +
                    std::string(command);
         }
         std::string value;
-        if (!info->takesValue) {
+        if (info->kind == ValueKind::None) {
             if (equals != std::string::npos) {
                 return "option " + std::string(name) + " takes no value";
             }
@@ -255,54 +500,150 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
         } else {
             return "option " + std::string(name) + " needs a value";
         }
-        if (std::string error = Store(line, *info, value); !error.empty()) {
+        if (std::find(given.begin(), given.end(), info->option) != given.end()) {
+            return "option " + std::string(info->name) + " is given twice";
+        }
+        given.push_back(info->option);
+        if (std::string error = CheckValue(*info, value, line.subcommand); !error.empty()) {
             return error;
         }
+        Store(line, *info, value);
     }
-    if (line.subcommand == Subcommand::Chart) {
-        if (line.output.empty()) {
-            return "chart needs --output FILE.bmp, FILE.png or FILE.svg";
+    const SubcommandInfo& subcommand = *InfoOf(line.subcommand);
+    for (const OptionInfo& info : kOptions) {
+        if ((info.requiredBy & subcommand.bit) != 0 &&
+            std::find(given.begin(), given.end(), info.option) == given.end()) {
+            return std::string(command) + " needs " + std::string(info.name) + " " +
+                   std::string(subcommand.needs);
         }
-        if (line.inputs.size() > 1) {
-            return "chart draws one input, not " + std::to_string(line.inputs.size());
-        }
     }
-    if (line.subcommand == Subcommand::Fit && line.output.empty()) {
-        return "fit needs --output FITTED.klv";
+    if (line.subcommand == Subcommand::Chart && line.inputs.size() > 1) {
+        return "chart draws one input, not " + std::to_string(line.inputs.size());
     }
-    if ((line.subcommand == Subcommand::Evaluate || line.subcommand == Subcommand::Fit) &&
-        line.inputs.size() != 1) {
+    if ((subcommand.bit & (kEvaluate | kFit)) != 0 && line.inputs.size() != 1) {
         return std::string(command) + " reads one MEASURED table, not " +
                std::to_string(line.inputs.size());
     }
+    if (line.peptides && line.cleavage && line.cleavage->missed != 0) {
+        return "option --missed joins the peptides of a cut, and --peptides lists are not cut";
+    }
     return {};
+}
+
+std::optional<Subcommand> SubcommandOf(std::string_view name) {
+    for (const SubcommandInfo& info : kSubcommands) {
+        if (info.name == name) {
+            return info.subcommand;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string SubcommandNames() {
+    std::vector<std::string_view> names;
+    for (const SubcommandInfo& info : kSubcommands) {
+        names.push_back(info.name);
+    }
+    return Listed(names, "or");
+}
+
+// ---- usage ----------------------------------------------------------------------------------
+
+constexpr std::size_t kWidth = 79;
+
+// Appends words to text, broken into lines of at most kWidth columns; every line after the
+// first begins with indent blanks, the first goes on from column.
+void Wrap(std::string& text, std::string_view words, std::size_t column, std::size_t indent) {
+    bool first = true;
+    for (std::size_t from = 0; from < words.size();) {
+        std::size_t end = words.find(' ', from);
+        if (end == std::string_view::npos) {
+            end = words.size();
+        }
+        const std::string_view word = words.substr(from, end - from);
+        if (!first && column + 1 + word.size() > kWidth) {
+            text += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (!first) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        first = false;
+        from = end + 1;
+    }
+    text += '\n';
+}
+
+std::string Synopsis(const OptionInfo& info) {
+    std::string text(info.name);
+    if (!info.value.empty()) {
+        text += " " + std::string(info.value);
+    }
+    return text;
+}
+
+std::string SubcommandUsage(const SubcommandInfo& subcommand) {
+    // Options stay whole on their lines: the blanks inside them are held apart from the breaks.
+    const auto item = [](std::string text) {
+        std::replace(text.begin(), text.end(), ' ', '\x1f');
+        return text + " ";
+    };
+    std::string words;
+    for (const OptionInfo& info : kOptions) {
+        if ((info.subcommands & subcommand.bit) == 0 || info.option == Option::Help ||
+            info.option == Option::Version) {
+            continue;
+        }
+        const bool required = (info.requiredBy & subcommand.bit) != 0;
+        words += item(required ? Synopsis(info) : "[" + Synopsis(info) + "]");
+    }
+    words += subcommand.inputs;
+    const std::string lead = "Usage: kelvo-cli " + std::string(subcommand.name) + " ";
+    std::string text = lead;
+    Wrap(text, words, lead.size(), lead.size());
+    std::replace(text.begin(), text.end(), '\x1f', ' ');
+    text += '\n';
+    Wrap(text, subcommand.description, 0, 0);
+    text += '\n';
+    constexpr std::size_t kHelpColumn = 28;
+    const auto entry = [&](const std::string& name, std::string_view help) {
+        std::string head = "  " + name;
+        if (head.size() + 2 > kHelpColumn) {
+            text += head + "\n" + std::string(kHelpColumn, ' ');
+        } else {
+            text += head + std::string(kHelpColumn - head.size(), ' ');
+        }
+        Wrap(text, help, kHelpColumn, kHelpColumn);
+    };
+    for (const OptionInfo& info : kOptions) {
+        if ((info.subcommands & subcommand.bit) != 0) {
+            entry(Synopsis(info), info.help);
+        }
+    }
+    std::string inputs(subcommand.inputs); // "[INPUT...]": INPUT
+    std::erase_if(inputs, [](char c) { return c == '[' || c == ']' || c == '.'; });
+    entry(inputs, subcommand.inputsHelp);
+    if (!subcommand.after.empty()) {
+        text += '\n';
+        Wrap(text, subcommand.after, 0, 0);
+    }
+    return text;
 }
 
 } // namespace
 
 std::string_view SubcommandName(Subcommand subcommand) {
-    switch (subcommand) {
-    case Subcommand::Digest:
-        return "digest";
-    case Subcommand::Predict:
-        return "predict";
-    case Subcommand::Chart:
-        return "chart";
-    case Subcommand::Evaluate:
-        return "evaluate";
-    case Subcommand::Fit:
-        return "fit";
-    case Subcommand::None:
-        break;
-    }
-    return "kelvo-cli";
+    const SubcommandInfo* info = InfoOf(subcommand);
+    return info == nullptr ? "kelvo-cli" : info->name;
 }
 
 CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineParse parse;
     CommandLine& line = parse.line;
     if (arguments.empty()) {
-        parse.error = "missing subcommand: digest, predict, chart, evaluate or fit";
+        parse.error = "missing subcommand: " + SubcommandNames();
         return parse;
     }
     const std::string& first = arguments.front();
@@ -316,9 +657,9 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     const std::optional<Subcommand> subcommand = SubcommandOf(first);
     if (!subcommand) {
-        parse.error = first.starts_with("-") ? "unknown option " + Quoted(first)
-                                             : "unknown subcommand " + Quoted(first) +
-                                                   ": digest, predict, chart, evaluate or fit";
+        parse.error = first.starts_with("-")
+                          ? "unknown option " + Quoted(first)
+                          : "unknown subcommand " + Quoted(first) + ": " + SubcommandNames();
         return parse;
     }
     line.subcommand = *subcommand;
@@ -327,105 +668,26 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText(Subcommand subcommand) {
-    switch (subcommand) {
-    case Subcommand::Digest:
-        return "Usage: kelvo-cli digest [--restriction FILE.klv] [INPUT...]\n"
-               "\n"
-               "Digests every record of the inputs at the restriction sites and writes, for\n"
-               "each, a line \">\" and its header (the file name for plain text), then its\n"
-               "peptides one a line, as \"make peptide\" lists them.\n"
-               "\n"
-               "  --restriction FILE  the restriction text from a parameter file\n"
-               "                      (default: K and R are sites)\n"
-               "  INPUT               a sequence file, plain text or FASTA; - or none reads\n"
-               "                      standard input\n";
-    case Subcommand::Predict:
-        return "Usage: kelvo-cli predict [--retention FILE.klv] [--restriction FILE.klv]\n"
-               "                         [--peptides] [--axis linear|log] [--hscale N]\n"
-               "                         [--vscale N] [INPUT...]\n"
-               "\n"
-               "Writes one tab-separated table of every peptide of every record: record,\n"
-               "index (from 1 in its record), peptide, retention and vertical totals, and x and\n"
-               "height, the place and height of its peak in pixels as the chart draws it.\n"
-               "\n"
-               "  --retention FILE    the retention text from a parameter file\n"
-               "  --restriction FILE  the restriction text from a parameter file\n"
-               "  --peptides          the inputs are peptide lists, one peptide a line\n"
-               "  --axis linear|log   the chart's axis (default: linear)\n"
-               "  --hscale N          pixels per retention unit, as the scale box reads it\n"
-               "  --vscale N          pixels per vertical unit (both default to 5)\n"
-               "  INPUT               a sequence file, plain text or FASTA; - or none reads\n"
-               "                      standard input\n";
-    case Subcommand::Chart:
-        return "Usage: kelvo-cli chart [the options of predict] [--font-size N] [--colour 0-6]\n"
-               "                       --output FILE.bmp|FILE.svg|FILE.png [INPUT]\n"
-               "\n"
-               "Draws the chart of one record, as \"make peptide\" and \"draw chart\" draw it,\n"
-               "and writes it: a BMP file as \"save chart\" saves it, a PNG file of the same\n"
-               "pixels, or an SVG drawing.\n"
-               "\n"
-               "  --font-size N       label size in points, as the font size box reads it\n"
-               "                      (default: 8)\n"
-               "  --colour 0-6        the line colour button (default: 3)\n"
-               "  --output FILE       the chart file, its kind told by its ending\n"
-               "  INPUT               a sequence file of one record; - or none reads standard\n"
-               "                      input\n";
-    case Subcommand::Evaluate:
-        return "Usage: kelvo-cli evaluate [--retention FILE.klv] [--plot FILE.svg|FILE.png]\n"
-               "                          MEASURED\n"
-               "\n"
-               "Scores every peptide of a table of measured retention times with a retention\n"
-               "set and tells how well the summed retention predicts the times: Pearson r and\n"
-               "Spearman rho, the least-squares line time = a + b x sum, and after it the mean\n"
-               "absolute error and the half-width of the window that holds 95 % of the\n"
-               "peptides, in the units of the times.\n"
-               "\n"
-               "  --retention FILE    the retention set from a parameter file (default: the\n"
-               "                      start-up text)\n"
-               "  --plot FILE         also draws measured time against summed retention, with\n"
-               "                      the line, as an SVG or PNG file\n"
-               "  MEASURED            a table of at least 25 peptides and measured times; -\n"
-               "                      reads standard input\n"
-               "\n"
-               "MEASURED is separated by tabs, commas or blanks, one peptide a row. A header row\n"
-               "naming peptide or sequence and rt, time or retention time (in any case) tells\n"
-               "the columns, and a unit in brackets after the time's name, rt (min), labels\n"
-               "the plot; without one the first two columns are peptide and time. A peptide\n"
-               "is scored as a line of the peptide box: its letters are upper-cased and only A\n"
-               "to Z count, so m and M(ox) score as M (O and X add the value of an unknown\n"
-               "letter, 0 unless the set has a line for one), while a mark written with\n"
-               "residue letters, such as C(cam), adds those residues too. Rows whose time is\n"
-               "no number or whose peptide has no letter are skipped and counted.\n";
-    case Subcommand::Fit:
-        return "Usage: kelvo-cli fit [--retention BASE.klv] [--folds K] --output FITTED.klv\n"
-               "                     MEASURED\n"
-               "\n"
-               "Fits the twenty residue retention values and an intercept to a table of\n"
-               "measured times by least squares, each value pulled a little toward the base\n"
-               "set's (scaled to the times), and writes them as a retention parameter file\n"
-               "with the base set's vertical values. Prints the figures of evaluate for the\n"
-               "peptides it was fitted to and by K-fold cross-validation, and the intercept.\n"
-               "\n"
-               "  --retention FILE    the base set (default: the start-up text)\n"
-               "  --folds K           folds of the cross-validation, at least 2 (default: 5);\n"
-               "                      row i of the table goes to fold i mod K\n"
-               "  --output FILE       the fitted parameter file, replaced only once it is\n"
-               "                      written whole\n"
-               "  MEASURED            the table of measured times, read as evaluate reads it\n"
-               "                      (kelvo-cli evaluate --help); at least 25 peptides\n";
-    case Subcommand::None:
-        break;
+    if (const SubcommandInfo* info = InfoOf(subcommand)) {
+        return SubcommandUsage(*info);
     }
-    return "Usage: kelvo-cli digest|predict|chart|evaluate|fit [OPTION...] [INPUT...]\n"
-           "       kelvo-cli --help | --version\n"
-           "\n"
-           "  digest    the peptide list of every record\n"
-           "  predict   a table of every peptide's retention, vertical value and peak\n"
-           "  chart     the chart of one record, as a BMP, PNG or SVG file\n"
-           "  evaluate  how well a retention set predicts measured retention times\n"
-           "  fit       a retention set fitted to measured retention times\n"
-           "\n"
-           "kelvo-cli SUBCOMMAND --help tells the options of each.\n";
+    std::string names;
+    for (const SubcommandInfo& info : kSubcommands) {
+        names += (names.empty() ? "" : "|") + std::string(info.name);
+    }
+    std::string text = "Usage: kelvo-cli " + names + " [OPTION...] [INPUT...]\n" +
+                       "       kelvo-cli --help | --version\n\n";
+    std::size_t widest = 0;
+    for (const SubcommandInfo& info : kSubcommands) {
+        widest = std::max(widest, info.name.size());
+    }
+    for (const SubcommandInfo& info : kSubcommands) {
+        std::string head = "  " + std::string(info.name);
+        head.resize(widest + 4, ' ');
+        text += head + std::string(info.summary) + "\n";
+    }
+    text += "\nkelvo-cli SUBCOMMAND --help tells the options of each.\n";
+    return text;
 }
 
 } // namespace kelvo

@@ -1,6 +1,8 @@
 #pragma once
 
 // The command line of kelvo-cli: a subcommand, its options and its inputs.
+#include "throughput/cleavage.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +41,11 @@ struct CommandLine {
     ChartFormat format = ChartFormat::Bitmap;
     std::string plot; ///< the plot file of evaluate; empty for none
     ChartFormat plotFormat = ChartFormat::Svg;
-    int folds = 5;                   ///< the folds of fit's cross-validation, at least 2
+    int folds = 5; ///< the folds of fit's cross-validation, at least 2
+    /// The cleavage options, when any of them is given; none keeps the rule of "make peptide"
+    /// and predict's seven columns.
+    std::optional<CleavageOptions> cleavage;
+    bool noHeader = false;           ///< predict writes no line of column names
     std::vector<std::string> inputs; ///< as given; "-" is standard input, none means "-"
 };
 
@@ -51,8 +57,9 @@ struct CommandLineParse {
 
 /// Reads the arguments after the program's name: a subcommand ("digest", "predict", "chart",
 /// "evaluate", "fit") and its options, "--name value" or "--name=value", and inputs; "--" ends the
-/// options. Only the options of the subcommand are accepted; --help (-h) and --version stop the
-/// reading.
+/// options. Only the options of the subcommand are accepted, each once, and a number only when
+/// its whole text is one and it lies within the option's range; --help (-h) and --version stop
+/// the reading.
 CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The name of a subcommand as typed ("digest"), or "kelvo-cli" for None.

@@ -3,6 +3,7 @@
 #include "chart/rendering.h"
 #include "chart/settings.h"
 #include "cli/chartfile.h"
+#include "cli/cleavagelists.h"
 #include "files/messages.h"
 #include "files/parameterfile.h"
 #include "files/sequencerecordreader.h"
@@ -202,10 +203,56 @@ int RunDigest(const CommandLine& line) {
     const bool cuts = PrepareCut(setup->ws);
     const PeptideCutter cutter(setup->ws.tables, PeptideLineBreak::Lf);
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
+    if (!line.cleavage) {
+        return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
+            WriteDigestRecord(out, record.header, cutter, cuts ? record.text : std::string_view());
+        });
+    }
+    // The cleavage options: each peptide of the cut on its own is written as it is cut, else
+    // the peptides are made part by part.
+    CleavageLists cleavage(setup->ws.tables, *line.cleavage);
+    const bool asCut = line.cleavage->KeepsEverySegment();
     return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
-        WriteDigestRecord(out, record.header, cutter, cuts ? record.text : std::string_view());
+        const std::string_view sequence = cuts ? record.text : std::string_view();
+        if (asCut) {
+            WriteDigestRecord(out, record.header, cleavage.Rule(), sequence);
+            return;
+        }
+        WriteDigestHeader(out, record.header);
+        cleavage.ForEachPart(sequence,
+                             [&](const PeptideLines& part, const PeptideSpan*, std::size_t) {
+                                 WriteDigestLines(out, part, part.LineCount());
+                             });
     });
 }
+
+namespace {
+
+// The predict rows under the cleavage options, with their four columns.
+int PredictCleavage(const CommandLine& line, Setup& setup, bool cuts, bool retention,
+                    PredictTable& table, OutputStream& out) {
+    CleavageLists cleavage(setup.ws.tables, *line.cleavage);
+    PeptideLines lines;
+    std::string box;
+    return ForEachRecord(line.subcommand, setup.readers, out, [&](SequenceRecord& record) {
+        if (!retention) {
+            return; // "draw chart" draws nothing without a retention text
+        }
+        table.StartRecord(RecordName(record));
+        if (line.peptides) {
+            if (TypedList(record, box, lines)) {
+                const std::size_t count = cleavage.Keep(lines);
+                table.WriteTypedSpans(lines, count, cleavage.Rule());
+            }
+            return;
+        }
+        cleavage.ForEachPart(cuts ? record.text : std::string_view(),
+                             [&](const PeptideLines& part, const PeptideSpan* spans,
+                                 std::size_t count) { table.WriteSpans(part, count, spans); });
+    });
+}
+
+} // namespace
 
 int RunPredict(const CommandLine& line) {
     std::optional<Setup> setup = Prepare(line);
@@ -221,7 +268,12 @@ int RunPredict(const CommandLine& line) {
 
     OutputStream out(STDOUT_FILENO, Tr("standard output"));
     PredictTable table(out, ws.tables, chart.peaks);
-    table.WriteColumns();
+    if (!line.noHeader) {
+        table.WriteColumns(line.cleavage.has_value());
+    }
+    if (line.cleavage) {
+        return PredictCleavage(line, *setup, cuts, retention, table, out);
+    }
     PeptideLines lines;
     std::string box;
     return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
@@ -241,6 +293,31 @@ int RunPredict(const CommandLine& line) {
         }
     });
 }
+
+namespace {
+
+// Puts the peptides of record under the cleavage options into the peptide box, as "make
+// peptide" puts its list there.
+void MakeCleavageList(const CommandLine& line, const SequenceRecord& record, Workspace& ws) {
+    const bool cuts = PrepareCut(ws);
+    CleavageLists cleavage(ws.tables, *line.cleavage);
+    if (!line.peptides) {
+        ws.T_can = cleavage.BoxList(cuts ? record.text : std::string_view());
+        return;
+    }
+    if (!line.cleavage->HasLengthLimits()) {
+        ws.T_can = BoxLines(record.text); // a typed list is not cut
+        return;
+    }
+    std::string box;
+    PeptideLines lines;
+    if (TypedList(record, box, lines)) {
+        cleavage.Keep(lines);
+        ws.T_can = CleavageLists::BoxList(lines);
+    }
+}
+
+} // namespace
 
 int RunChart(const CommandLine& line) {
     std::optional<Setup> setup = Prepare(line);
@@ -264,7 +341,9 @@ int RunChart(const CommandLine& line) {
     }
     const QString title = QString::fromUtf8(RecordName(record).data(),
                                             static_cast<qsizetype>(RecordName(record).size()));
-    if (line.peptides) {
+    if (line.cleavage) {
+        MakeCleavageList(line, record, ws);
+    } else if (line.peptides) {
         ws.T_can = BoxLines(record.text);
     } else {
         ws.T_seq = std::move(record.text);

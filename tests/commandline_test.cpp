@@ -15,15 +15,15 @@ CommandLine Parsed(const Arguments& arguments) {
     return parse.line;
 }
 
-TEST(ParseCommandLine, TakesValuesInBothFormsAndTheLastOfARepeatedOption) {
+TEST(ParseCommandLine, TakesValuesInBothForms) {
     const CommandLine line =
-        Parsed({"chart", "--hscale=7", "--vscale", "2.5", "--axis", "linear", "--axis=log",
-                "--font-size=", "--colour", "0", "--retention", "r.klv", "--output", "C.SVG"});
+        Parsed({"chart", "--hscale=7", "--vscale", "2.5", "--axis=log", "--font-size=11.5",
+                "--colour", "0", "--retention", "r.klv", "--output", "C.SVG"});
     EXPECT_EQ(line.subcommand, Subcommand::Chart);
     EXPECT_EQ(line.hScale, "7");
     EXPECT_EQ(line.vScale, "2.5");
     EXPECT_EQ(line.axis, "log");
-    EXPECT_EQ(line.fontSize, ""); // an empty box, which the chart reads as "8"
+    EXPECT_EQ(line.fontSize, "11.5"); // read by the box's rules
     EXPECT_EQ(line.colour, 0);
     EXPECT_EQ(line.retentionFile, "r.klv");
     EXPECT_EQ(line.format, ChartFormat::Svg);
@@ -49,6 +49,32 @@ TEST(ParseCommandLine, LeavesOptionsNotGivenEmpty) {
     EXPECT_FALSE(line.axis || line.hScale || line.vScale || line.fontSize || line.colour);
     EXPECT_TRUE(line.retentionFile.empty() && line.restrictionFile.empty());
     EXPECT_FALSE(line.peptides);
+}
+
+TEST(ParseCommandLine, ReadsTheCleavageOptionsOnlyWhenGiven) {
+    EXPECT_FALSE(Parsed({"digest"}).cleavage);
+    const CommandLine before = Parsed({"digest", "--cleave", "before"});
+    ASSERT_TRUE(before.cleavage);
+    EXPECT_EQ(before.cleavage->side, CleavageSide::Before);
+    EXPECT_TRUE(before.cleavage->KeepsEverySegment());
+
+    const CommandLine line =
+        Parsed({"predict", "--cleave=sides", "--no-cut-before", "pK", "--missed", "100",
+                "--min-length", "6", "--max-length=30", "--no-header"});
+    ASSERT_TRUE(line.cleavage);
+    EXPECT_EQ(line.cleavage->side, CleavageSide::Sides);
+    EXPECT_EQ(line.cleavage->noCutBefore, "PK");
+    EXPECT_EQ(line.cleavage->missed, 100);
+    EXPECT_EQ(line.cleavage->minLength, 6U);
+    EXPECT_EQ(line.cleavage->maxLength, 30U);
+    EXPECT_TRUE(line.noHeader);
+}
+
+TEST(ParseCommandLine, KeepsANumberAsTypedForTheBoxToRead) {
+    for (const char* typed : {"1", "2.5", "+3", "1.", ".5E1", "007", "1E400", "2147483648"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(Parsed({"predict", "--hscale", typed}).hScale, typed);
+    }
 }
 
 TEST(ParseCommandLine, ReadsInputsAmongOptionsAndEverythingAfterADoubleDashAsInputs) {
@@ -124,6 +150,71 @@ INSTANTIATE_TEST_SUITE_P(
                        {"chart", "--output", "c.jpg"},
                        "option --output takes a file name ending in .bmp, .png or .svg, not "
                        "\"c.jpg\""},
+        UsageErrorCase{"ScaleNotANumber",
+                       {"predict", "--hscale", "abc"},
+                       "option --hscale takes a number of at least 1, not \"abc\""},
+        UsageErrorCase{"ScaleBelowOne",
+                       {"predict", "--hscale", "-3"},
+                       "option --hscale takes a number of at least 1, not \"-3\""},
+        UsageErrorCase{"ScaleJustBelowOne",
+                       {"predict", "--vscale=0.99"},
+                       "option --vscale takes a number of at least 1, not \"0.99\""},
+        UsageErrorCase{"ScaleEmpty",
+                       {"predict", "--vscale="},
+                       "option --vscale takes a number of at least 1, not \"\""},
+        UsageErrorCase{"ScaleWithTextAfter",
+                       {"predict", "--hscale", "3x"},
+                       "option --hscale takes a number of at least 1, not \"3x\""},
+        UsageErrorCase{"ScaleWithABlank",
+                       {"predict", "--hscale", " 3"},
+                       "option --hscale takes a number of at least 1, not \" 3\""},
+        UsageErrorCase{"ScaleWithASmallExponent",
+                       {"predict", "--hscale", "1e2"},
+                       "option --hscale takes a number of at least 1, not \"1e2\""},
+        UsageErrorCase{"FontSizeBelowOne",
+                       {"chart", "--font-size", "0.5", "--output", "c.bmp"},
+                       "option --font-size takes a number of at least 1, not \"0.5\""},
+        UsageErrorCase{"MissedAbove100",
+                       {"digest", "--missed", "101"},
+                       "option --missed takes a number from 0 to 100, not \"101\""},
+        UsageErrorCase{"MissedNegative",
+                       {"digest", "--missed", "-1"},
+                       "option --missed takes a number from 0 to 100, not \"-1\""},
+        UsageErrorCase{"MissedNotWhole",
+                       {"digest", "--missed=1.5"},
+                       "option --missed takes a number from 0 to 100, not \"1.5\""},
+        UsageErrorCase{"MissedBeyondEveryInteger",
+                       {"digest", "--missed", "99999999999999999999999"},
+                       "option --missed takes a number from 0 to 100, not "
+                       "\"99999999999999999999999\""},
+        UsageErrorCase{"LengthZero",
+                       {"digest", "--min-length", "0"},
+                       "option --min-length takes a whole number of at least 1, not \"0\""},
+        UsageErrorCase{"LengthNotANumber",
+                       {"predict", "--max-length", "x"},
+                       "option --max-length takes a whole number of at least 1, not \"x\""},
+        UsageErrorCase{"UnknownCleavageSide",
+                       {"digest", "--cleave", "after"},
+                       "option --cleave takes before or sides, not \"after\""},
+        UsageErrorCase{"NoCutBeforeADigit",
+                       {"digest", "--no-cut-before", "P1"},
+                       "option --no-cut-before takes letters A to Z, not \"P1\""},
+        UsageErrorCase{"NoCutBeforeNothing",
+                       {"digest", "--no-cut-before="},
+                       "option --no-cut-before takes letters A to Z, not \"\""},
+        UsageErrorCase{"RepeatedOption",
+                       {"predict", "--axis", "log", "--axis=log"},
+                       "option --axis is given twice"},
+        UsageErrorCase{"RepeatedFile",
+                       {"digest", "--restriction", "a.klv", "--restriction=b.klv"},
+                       "option --restriction is given twice"},
+        UsageErrorCase{"NoHeaderOfDigest",
+                       {"digest", "--no-header"},
+                       "--no-header is an option of predict, not of digest"},
+        UsageErrorCase{"MissedOfAPeptideList",
+                       {"predict", "--peptides", "--missed", "1"},
+                       "option --missed joins the peptides of a cut, and --peptides lists are "
+                       "not cut"},
         UsageErrorCase{"ChartOfTwoInputs",
                        {"chart", "--output", "c.png", "a.fasta", "b.fasta"},
                        "chart draws one input, not 2"},

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -276,13 +277,13 @@ TEST(KelvoCliPredict, PlacesPeaksOnTheLogAxisAtTheMarginForTotalsUpToOne) {
                                         "-\t4\tPP\t0\t2\t5\t8\n");
 }
 
-TEST(KelvoCliPredict, RepairsScalesAsTheScaleBoxesDo) {
+TEST(KelvoCliPredict, ReadsScalesAsTheScaleBoxesDo) {
     struct Scales {
         const char* typed;
         const char* x; ///< of the peptide MA, retention 3
     };
-    // Below 1 or unreadable is 5; a number is rounded half to even.
-    const Scales cases[] = {{"0", "20"}, {"abc", "20"}, {"", "20"}, {"2.5", "11"}, {"3.5", "17"}};
+    // A number is rounded half to even; values below 1 or not numbers are refused (see below).
+    const Scales cases[] = {{"1.4", "8"}, {"2.5", "11"}, {"3.5", "17"}, {"1E1", "35"}};
     for (const Scales& scales : cases) {
         SCOPED_TRACE(scales.typed);
         const Outcome run = RunCli({QStringLiteral("predict"), QStringLiteral("--retention"),
@@ -314,8 +315,219 @@ TEST(KelvoCliPredict, NamesARecordByTheFirstWordOfItsHeader) {
     const Outcome run =
         RunCli({QStringLiteral("predict"), QStringLiteral("--retention"), Fixture("simple.klv"),
                 QStringLiteral("--vscale"), QStringLiteral("1")},
-               ">sp|P1|X_KELVO protein\tone\nma\n");
-    EXPECT_EQ(Text(run.out), kColumns + "sp|P1|X_KELVO\t1\tMA\t3\t2\t20\t2\n");
+               ">sp|P1|X_KELVO protein\tone\nma\n> second name\r\nma\r\n>\t third\nma\n> \n"
+               "ma\n");
+    // After a blank or tab behind the ">", as many files write their headers, the name is the
+    // word after them; a header of blanks only names its record with the empty text.
+    EXPECT_EQ(Text(run.out), kColumns + "sp|P1|X_KELVO\t1\tMA\t3\t2\t20\t2\n"
+                                        "second\t1\tMA\t3\t2\t20\t2\n"
+                                        "third\t1\tMA\t3\t2\t20\t2\n"
+                                        "\t1\tMA\t3\t2\t20\t2\n");
+}
+
+// ---- the cleavage options -------------------------------------------------------------------
+
+QString Trypsin() {
+    return QStringLiteral(KELVO_PARAMETERS_DIR "/restriction-trypsin.klv");
+}
+
+const QStringList kTrypsinRule{QStringLiteral("--restriction"),   Trypsin(),
+                               QStringLiteral("--cleave"),        QStringLiteral("sides"),
+                               QStringLiteral("--no-cut-before"), QStringLiteral("P")};
+
+TEST(KelvoCliCleavage, GivesTheClassicalTrypticPeptidesOfRealGlobins) {
+    // Human hemoglobin alpha and beta and myoglobin, cut after K and R but not before P (the
+    // KP of myoglobin's GHHEAEIKPLAQSHATK), written out by hand.
+    const Outcome run = RunCli(QStringList{QStringLiteral("digest")} + kTrypsinRule +
+                               QStringList{Fixture("globins.fasta")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.err), "");
+    EXPECT_EQ(Text(run.out),
+              ">sp|P69905|HBA_HUMAN Hemoglobin subunit alpha OS=Homo sapiens\n"
+              "MVLSPADK\nTNVK\nAAWGK\nVGAHAGEYGAEALER\nMFLSFPTTK\nTYFPHFDLSHGSAQVK\nGHGK\nK\n"
+              "VADALTNAVAHVDDMPNALSALSDLHAHK\nLR\nVDPVNFK\nLLSHCLLVTLAAHLPAEFTPAVHASLDK\n"
+              "FLASVSTVLTSK\nYR\n"
+              ">sp|P68871|HBB_HUMAN Hemoglobin subunit beta OS=Homo sapiens\n"
+              "MVHLTPEEK\nSAVTALWGK\nVNVDEVGGEALGR\nLLVVYPWTQR\nFFESFGDLSTPDAVMGNPK\nVK\nAHGK\n"
+              "K\nVLGAFSDGLAHLDNLK\nGTFATLSELHCDK\nLHVDPENFR\nLLGNVLVCVLAHHFGK\nEFTPPVQAAYQK\n"
+              "VVAGVANALAHK\nYH\n"
+              ">sp|P02144|MYG_HUMAN Myoglobin OS=Homo sapiens\n"
+              "MGLSDGEWQLVLNVWGK\nVEADIPGHGQEVLIR\nLFK\nGHPETLEK\nFDK\nFK\nHLK\nSEDEMK\n"
+              "ASEDLK\nK\nHGATVLTALGGILK\nK\nK\nGHHEAEIKPLAQSHATK\nHK\nIPVK\n"
+              "YLEFISECIIQVLQSK\nHPGDFGADAQGAMNK\nALELFR\nK\nDMASNYK\nELGFQG\n");
+}
+
+TEST(KelvoCliCleavage, DigestsByTheOptionsGiven) {
+    struct DigestCase {
+        QStringList options;
+        const char* peptides;
+    };
+    const DigestCase cases[] = {
+        {{}, "MA\nK\nRP\nKE\n"},
+        {{QStringLiteral("--cleave"), QStringLiteral("before")}, "MA\nK\nRP\nKE\n"},
+        {{QStringLiteral("--cleave=sides")}, "MAK\nR\nPK\nE\n"},
+        {{QStringLiteral("--cleave=sides"), QStringLiteral("--no-cut-before=p")}, "MAK\nRPK\nE\n"},
+        {{QStringLiteral("--cleave=sides"), QStringLiteral("--missed=1")},
+         "MAK\nMAKR\nR\nRPK\nPK\nPKE\nE\n"},
+        {{QStringLiteral("--cleave=sides"), QStringLiteral("--missed=2"),
+          QStringLiteral("--min-length=3"), QStringLiteral("--max-length=4")},
+         "MAK\nMAKR\nRPK\nRPKE\nPKE\n"},
+        {{QStringLiteral("--cleave=sides"), QStringLiteral("--min-length=8")}, ""},
+    };
+    for (const DigestCase& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const Outcome run = RunCli(
+            QStringList{QStringLiteral("digest"), QStringLiteral("--restriction"), Trypsin()} +
+                c.options,
+            ">a\nmak\r\nrpke\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.out), std::string(">a\n") + c.peptides);
+    }
+}
+
+// The fields of the rows of a predict table, the column names left out.
+std::vector<QList<QByteArray>> Rows(const QByteArray& table) {
+    std::vector<QList<QByteArray>> rows;
+    const QList<QByteArray> lines = table.split('\n');
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        rows.push_back(lines[i].split('\t'));
+    }
+    return rows;
+}
+
+TEST(KelvoCliPredict, AddsStartEndMissedAndMassWithTheCleavageOptions) {
+    // Angiotensin II, DRVYIHPF, behind AK; bradykinin, RPPGFSPFR, on its own. K is the only
+    // site, so the peptides are AK, AKDRVYIHPF with its one missed cleavage, and DRVYIHPF.
+    const Outcome run =
+        RunCli({QStringLiteral("predict"), QStringLiteral("--restriction"), Fixture("k-sites.klv"),
+                QStringLiteral("--cleave"), QStringLiteral("sides"), QStringLiteral("--missed"),
+                QStringLiteral("1")},
+               "> angiotensin\nakdrvyihpf\n>bradykinin\nRPPGFSPFR\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith(
+        "record\tindex\tpeptide\tretention\tvertical\tx\theight\tstart\tend\tmissed\tmass\n"));
+    struct Row {
+        const char* record;
+        const char* index;
+        const char* peptide;
+        const char* start;
+        const char* end;
+        const char* missed;
+        double mass; ///< AK: 71.03711 + 128.09496 + 18.01056 by the residue table
+    };
+    const Row expected[] = {
+        {"angiotensin", "1", "AK", "1", "2", "0", 217.14264},
+        {"angiotensin", "2", "AKDRVYIHPF", "1", "10", "1", 1045.5345 + 199.13207},
+        {"angiotensin", "3", "DRVYIHPF", "3", "10", "0", 1045.5345},
+        {"bradykinin", "1", "RPPGFSPFR", "1", "9", "0", 1059.5614},
+    };
+    const std::vector<QList<QByteArray>> rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QList<QByteArray>& row = rows[i];
+        SCOPED_TRACE(row.join('\t').toStdString());
+        ASSERT_EQ(row.size(), 11);
+        EXPECT_EQ(row[0], expected[i].record);
+        EXPECT_EQ(row[1], expected[i].index);
+        EXPECT_EQ(row[2], expected[i].peptide);
+        EXPECT_EQ(row[7], expected[i].start);
+        EXPECT_EQ(row[8], expected[i].end);
+        EXPECT_EQ(row[9], expected[i].missed);
+        const qsizetype point = row[10].indexOf('.');
+        EXPECT_EQ(row[10].size() - point, 6) << "five decimals";
+        EXPECT_NEAR(row[10].toDouble(), expected[i].mass, 0.00005);
+    }
+}
+
+TEST(KelvoCliPredict, NamesRecordsOfAnyBytesByTheirFirstWord) {
+    // Blanks, tabs, CR LF, NUL bytes and bytes that are no UTF-8 in the headers: the name is the
+    // first word as bytes, in every subcommand's output, and nothing crashes.
+    const QByteArray fasta("> \t\xff\xfe\0x tail\r\nMA\r\n>\0\0 y\r\nMA\r\n>\xc3\r\nMA\r\n", 37);
+    const Outcome run =
+        RunCli({QStringLiteral("predict"), QStringLiteral("--retention"), Fixture("simple.klv"),
+                QStringLiteral("--vscale"), QStringLiteral("1"), QStringLiteral("--cleave=sides")},
+               fasta);
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<QList<QByteArray>> rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0][0], QByteArray("\xff\xfe\0x", 4));
+    EXPECT_EQ(rows[1][0], QByteArray("\0\0", 2));
+    EXPECT_EQ(rows[2][0], QByteArray("\xc3"));
+    const Outcome digest = RunCli({QStringLiteral("digest")}, fasta);
+    EXPECT_EQ(digest.status, 0);
+    EXPECT_TRUE(digest.out.startsWith(QByteArray("> \t\xff\xfe\0x tail\nMA\n", 16)));
+}
+
+TEST(KelvoCliPredict, LeavesTheMassOfAmbiguousLettersAndThePlaceOfTypedPeptidesEmpty) {
+    const Outcome run =
+        RunCli(QStringList{QStringLiteral("predict"), QStringLiteral("--peptides")} + kTrypsinRule,
+               "DRVYIHPF\nAKBK\nxK\nAKRP\n");
+    const std::vector<QList<QByteArray>> rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[0].mid(7, 3), (QList<QByteArray>{"", "", "1"})); // R|V
+    EXPECT_NEAR(rows[0][10].toDouble(), 1045.5345, 0.00005);
+    EXPECT_EQ(rows[1].mid(7), (QList<QByteArray>{"", "", "1", ""})); // AK|BK, B has no mass
+    EXPECT_EQ(rows[2].mid(7), (QList<QByteArray>{"", "", "0", ""})); // nor has X
+    EXPECT_EQ(rows[3].mid(7, 3), (QList<QByteArray>{"", "", "1"}));  // K|R, not R|P
+}
+
+TEST(KelvoCliPredict, TabulatesTheDigestOfTheCleavageOptionsReadAsPeptides) {
+    // Both ways to the table give the same rows, save the places, which a list does not know.
+    const QStringList options =
+        kTrypsinRule + QStringList{QStringLiteral("--missed"), QStringLiteral("2"),
+                                   QStringLiteral("--min-length"), QStringLiteral("2")};
+    const QByteArray fasta = RandomProteome();
+    const Outcome fromSequences = RunCli(QStringList{QStringLiteral("predict")} + options, fasta);
+    const Outcome digest = RunCli(QStringList{QStringLiteral("digest")} + options, fasta);
+    const QStringList typedOptions =
+        kTrypsinRule + QStringList{QStringLiteral("--min-length"), QStringLiteral("2")};
+    const Outcome fromPeptides =
+        RunCli(QStringList{QStringLiteral("predict"), QStringLiteral("--peptides")} + typedOptions,
+               digest.out);
+    ASSERT_EQ(fromSequences.status, 0);
+    ASSERT_EQ(fromPeptides.status, 0);
+    std::vector<QList<QByteArray>> rows = Rows(fromSequences.out);
+    EXPECT_GT(rows.size(), 100'000U);
+    for (QList<QByteArray>& row : rows) {
+        ASSERT_EQ(row.size(), 11);
+        ASSERT_LE(row[7].toLongLong(), row[8].toLongLong());
+        ASSERT_EQ(row[8].toLongLong() - row[7].toLongLong() + 1, row[2].size());
+        row[7].clear();
+        row[8].clear();
+    }
+    EXPECT_TRUE(rows == Rows(fromPeptides.out));
+}
+
+class KelvoCliPieces : public TempFolderTest {};
+
+TEST_F(KelvoCliPieces, GiveTheTableOfOneRunWhenRunByGnuParallel) {
+    if (QStandardPaths::findExecutable(QStringLiteral("parallel")).isEmpty()) {
+        GTEST_SKIP() << "GNU parallel is not installed";
+    }
+    const QString input = FileWith(QStringLiteral("proteome.fasta"), RandomProteome());
+    for (const QStringList& options : {QStringList{}, kTrypsinRule}) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const Outcome serial =
+            RunCli(QStringList{QStringLiteral("predict")} + options + QStringList{input});
+        ASSERT_EQ(serial.status, 0);
+        // Small blocks, so that the records are parted among many runs.
+        QProcess split;
+        split.setStandardInputFile(input);
+        split.start(QStringLiteral("parallel"),
+                    QStringList{QStringLiteral("--will-cite"), QStringLiteral("--pipe"),
+                                QStringLiteral("--block"), QStringLiteral("20k"),
+                                QStringLiteral("--recstart"), QStringLiteral(">"),
+                                QStringLiteral("--keep-order"), kProgram, QStringLiteral("predict"),
+                                QStringLiteral("--no-header")} +
+                        options);
+        ASSERT_TRUE(split.waitForFinished(120'000));
+        ASSERT_EQ(split.exitCode(), 0) << split.readAllStandardError().toStdString();
+        const QByteArray pieces = split.readAllStandardOutput();
+        const QByteArray body = serial.out.mid(serial.out.indexOf('\n') + 1);
+        EXPECT_GT(body.count('\n'), 40'000);
+        EXPECT_TRUE(pieces == body);
+    }
 }
 
 // ---- chart ----------------------------------------------------------------------------------
@@ -384,14 +596,15 @@ const ChartSettings kCharts[] = {
      "11.5",
      "linear",
      0},
-    {"boxes repaired",
+    {"boxes rounding",
      "protein.fasta",
-     {QStringLiteral("--hscale=0"), QStringLiteral("--vscale=x"), QStringLiteral("--font-size=")},
+     {QStringLiteral("--hscale=2.5"), QStringLiteral("--vscale=1.5"),
+      QStringLiteral("--font-size=9.5")},
      nullptr,
      nullptr,
-     "0",
-     "x",
-     ""},
+     "2.5",
+     "1.5",
+     "9.5"},
     {"parameter files",
      "chart.fasta",
      {QStringLiteral("--retention"), Fixture("chart.klv"), QStringLiteral("--restriction"),
@@ -582,6 +795,28 @@ TEST_F(KelvoCliChart, ReadsAPeptideListLikeThePeptideBox) {
     EXPECT_TRUE(ReadBytes(output) == ReadBytes(fromSequence));
 }
 
+TEST_F(KelvoCliChart, DrawsThePeptidesOfTheCleavageOptions) {
+    // The chart of the options is the chart of their digest typed as a list.
+    const QStringList options =
+        kTrypsinRule + QStringList{QStringLiteral("--missed"), QStringLiteral("1"),
+                                   QStringLiteral("--max-length"), QStringLiteral("12")};
+    const QString cut = PathOf(QStringLiteral("cut.bmp"));
+    const QString typed = PathOf(QStringLiteral("typed.bmp"));
+    const Outcome run =
+        RunCli(QStringList{QStringLiteral("chart")} + options +
+               QStringList{QStringLiteral("--output"), cut, Fixture("protein.fasta")});
+    ASSERT_EQ(run.status, 0);
+    const Outcome digest = RunCli(QStringList{QStringLiteral("digest")} + options +
+                                  QStringList{Fixture("protein.fasta")});
+    ASSERT_EQ(RunCli({QStringLiteral("chart"), QStringLiteral("--peptides"),
+                      QStringLiteral("--output"), typed},
+                     digest.out)
+                  .status,
+              0);
+    EXPECT_TRUE(ReadBytes(cut) == ReadBytes(typed));
+    EXPECT_NE(ReadBytes(cut), ReadBytes(Fixture("protein.fasta")));
+}
+
 // ---- help and version -----------------------------------------------------------------------
 
 TEST(KelvoCliHelp, TellsTheUsageOfEachSubcommandAndTheVersion) {
@@ -634,6 +869,33 @@ TEST_F(KelvoCliFails, OnUsageErrorsWithStatus2AndAHint) {
     ExpectFailure({QStringLiteral("predict"), QStringLiteral("--axis"), QStringLiteral("ln")}, 2,
                   "kelvo-cli predict: option --axis takes linear or log, not \"ln\" (see "
                   "kelvo-cli predict --help)");
+    // A value the boxes would repair is refused, naming the option and the value.
+    struct BadValue {
+        QStringList arguments;
+        const char* message;
+    };
+    const BadValue badValues[] = {
+        {{QStringLiteral("predict"), QStringLiteral("--hscale"), QStringLiteral("abc")},
+         "kelvo-cli predict: option --hscale takes a number of at least 1, not \"abc\""},
+        {{QStringLiteral("predict"), QStringLiteral("--vscale=-3")},
+         "kelvo-cli predict: option --vscale takes a number of at least 1, not \"-3\""},
+        {{QStringLiteral("chart"), QStringLiteral("--font-size="), QStringLiteral("--output"),
+          PathOf(QStringLiteral("c.bmp"))},
+         "kelvo-cli chart: option --font-size takes a number of at least 1, not \"\""},
+        {{QStringLiteral("digest"), QStringLiteral("--missed"), QStringLiteral("101")},
+         "kelvo-cli digest: option --missed takes a number from 0 to 100, not \"101\""},
+        {{QStringLiteral("digest"), QStringLiteral("--no-cut-before"), QStringLiteral("P*")},
+         "kelvo-cli digest: option --no-cut-before takes letters A to Z, not \"P*\""},
+        {{QStringLiteral("digest"), QStringLiteral("--cleave=sides"),
+          QStringLiteral("--cleave=sides")},
+         "kelvo-cli digest: option --cleave is given twice"},
+        {{QStringLiteral("chart"), QStringLiteral("--no-header")},
+         "kelvo-cli chart: --no-header is an option of predict, not of chart"},
+    };
+    for (const BadValue& bad : badValues) {
+        const std::string help = "kelvo-cli " + bad.arguments.front().toStdString() + " --help";
+        ExpectFailure(bad.arguments, 2, std::string(bad.message) + " (see " + help + ")");
+    }
     ExpectFailure({QStringLiteral("chart"), Fixture("chart.fasta")}, 2,
                   "kelvo-cli chart: chart needs --output FILE.bmp, FILE.png or FILE.svg (see "
                   "kelvo-cli chart --help)");
@@ -658,6 +920,25 @@ TEST_F(KelvoCliFails, OnUnreadableInputsWithStatus1BeforeWritingAnything) {
     ExpectFailure({QStringLiteral("chart"), QStringLiteral("--output"), PathOf("c.bmp"), missing},
                   1, "kelvo-cli chart: " + missingReason);
     EXPECT_EQ(Entries(), QStringList());
+}
+
+TEST_F(KelvoCliFails, OnDamagedGzipDataNamingTheFile) {
+    // The first input is whole and written; of the damaged one nothing is.
+    QProcess compress;
+    compress.start(QStringLiteral("gzip"), {QStringLiteral("-c"), Fixture("two.fasta")});
+    ASSERT_TRUE(compress.waitForFinished(60'000));
+    const QByteArray whole = compress.readAllStandardOutput();
+    ASSERT_GT(whole.size(), 20);
+    const QString good = FileWith(QStringLiteral("good.gz"), whole + whole);
+    const QString bad = FileWith(QStringLiteral("bad.txt"), whole.left(whole.size() - 5));
+    const Outcome run = RunCli({QStringLiteral("digest"), good, bad});
+    EXPECT_EQ(run.status, 1);
+    const std::string two = ">first protein one\nMA\nKW\nK\nRAALL\nKP\n>second\nGA\nK\nRP\n";
+    EXPECT_EQ(Text(run.out), two + two);
+    EXPECT_EQ(Text(run.err), "kelvo-cli digest: Cannot read " + bad.toStdString() +
+                                 ": damaged gzip data (unexpected end of file)\n");
+    // Standard input too is inflated when it is gzipped.
+    EXPECT_EQ(Text(RunCli({QStringLiteral("digest")}, whole).out), two);
 }
 
 TEST_F(KelvoCliFails, ToChartSeveralRecordsOrNothing) {

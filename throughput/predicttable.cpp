@@ -1,6 +1,8 @@
 #include "throughput/predicttable.h"
 
+#include "throughput/numbertexts.h"
 #include "throughput/peakplace.h"
+#include "throughput/peptidemasses.h"
 #include "throughput/shortestfloat.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -69,7 +72,7 @@ char* CopyLetters(char* out, const char* from, std::size_t size) {
 // no longer save time.
 PredictTable::PredictTable(OutputStream& out, const ParameterTables& tables, const PeakStyle& style)
     : out_(out), tables_(tables), style_(style), lineTotals_(tables), totals_(kWindowLines),
-      retention_(17), vertical_(14) {}
+      masses_(kWindowLines), retention_(17), vertical_(14) {}
 
 void PredictTable::StartRecord(std::string_view record) {
     record_.assign(record);
@@ -79,38 +82,123 @@ void PredictTable::StartRecord(std::string_view record) {
     index_ = 0;
 }
 
+void PredictTable::WriteColumns(bool cleavage) {
+    if (!cleavage) {
+        out_.Append(kPredictColumns);
+        return;
+    }
+    out_.Append(kPredictColumns.substr(0, kPredictColumns.size() - 1));
+    out_.Append("\t");
+    out_.Append(kCleavageColumns);
+    out_.Append("\n");
+}
+
+namespace {
+
+// The seven columns alone.
+struct NoTail {
+    char* operator()(char* p, std::size_t /*line*/, std::size_t /*row*/,
+                     std::size_t /*length*/) const {
+        return p;
+    }
+};
+
+// Room for the four columns of the cleavage options.
+constexpr std::size_t kCleavageRoom = 4 * kNumberChars + 4;
+
+// Appends the missed and mass columns of a peptide, its mass -1 for none.
+char* WriteMissedAndMass(char* p, std::uint32_t missed, std::int64_t mass) {
+    *p++ = '\t';
+    p = WriteWhole(p, missed);
+    *p++ = '\t';
+    return mass >= 0 ? WriteMass(p, mass) : p;
+}
+
+} // namespace
+
 void PredictTable::WriteCut(std::string_view record, const PeptideLines& lines) {
     StartRecord(record);
-    WriteWindows(lines, VisitedLineCount(lines), [&](std::size_t first, std::size_t size) {
-        lineTotals_.Sum(lines, first, size, totals_.data());
-    });
+    WriteWindows(
+        lines, VisitedLineCount(lines),
+        [&](std::size_t first, std::size_t size) {
+            lineTotals_.Sum(lines, first, size, totals_.data());
+        },
+        NoTail{});
+}
+
+void PredictTable::WriteSpans(const PeptideLines& peptides, std::size_t count,
+                              const PeptideSpan* spans) {
+    const std::size_t* const starts = peptides.starts.data();
+    const auto tail = [&](char* p, std::size_t line, std::size_t row, std::size_t length) {
+        const PeptideSpan span = spans != nullptr ? spans[line] : PeptideSpan{starts[line], 0};
+        if (length == 0) { // the empty first line of "make peptide": no residues, no mass
+            std::memcpy(p, "\t\t\t0\t", 5);
+            return p + 5;
+        }
+        *p++ = '\t';
+        p = WriteWhole(p, span.start + 1);
+        *p++ = '\t';
+        p = WriteWhole(p, span.start + length);
+        return WriteMissedAndMass(p, span.missed, masses_[row]);
+    };
+    WriteWindows(
+        peptides, count,
+        [&](std::size_t first, std::size_t size) {
+            lineTotals_.Sum(peptides, first, size, totals_.data());
+            LineMasses(peptides, first, size, masses_.data(), massSums_);
+        },
+        tail);
+}
+
+void PredictTable::WriteTypedSpans(const PeptideLines& lines, std::size_t count,
+                                   const CleavageRule& rule) {
+    const auto tail = [&](char* p, std::size_t line, std::size_t row, std::size_t length) {
+        const std::string_view letters(lines.letters.data() + lines.starts[line], length);
+        *p++ = '\t';
+        *p++ = '\t';
+        return WriteMissedAndMass(p, rule.CutsInside(letters), masses_[row]);
+    };
+    WriteWindows(
+        lines, count,
+        [&](std::size_t first, std::size_t size) {
+            SumTyped(lines, first, size);
+            LineMasses(lines, first, size, masses_.data(), massSums_);
+        },
+        tail);
 }
 
 void PredictTable::WriteList(std::string_view record, const PeptideLines& lines) {
     StartRecord(record);
-    WriteWindows(lines, lines.LineCount(), [&](std::size_t first, std::size_t size) {
-        const std::string_view letters(lines.letters);
-        for (std::size_t k = 0; k < size; ++k) {
-            const std::size_t start = lines.starts[first + k];
-            totals_[k] =
-                SumTotals(tables_, letters.substr(start, lines.starts[first + k + 1] - start));
-        }
-    });
+    WriteWindows(
+        lines, lines.LineCount(),
+        [&](std::size_t first, std::size_t size) { SumTyped(lines, first, size); }, NoTail{});
 }
 
-template <class SumWindow>
-void PredictTable::WriteWindows(const PeptideLines& lines, std::size_t count, SumWindow&& sum) {
-    for (std::size_t first = 0; first < count && out_.IsOpen(); first += kWindowLines) {
-        const std::size_t size = std::min(kWindowLines, count - first);
-        sum(first, size);
-        WriteRows(lines, first, size);
+void PredictTable::SumTyped(const PeptideLines& lines, std::size_t first, std::size_t size) {
+    const std::string_view letters(lines.letters);
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::size_t start = lines.starts[first + k];
+        totals_[k] = SumTotals(tables_, letters.substr(start, lines.starts[first + k + 1] - start));
     }
 }
 
-void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::size_t count) {
+template <class SumWindow, class Tail>
+void PredictTable::WriteWindows(const PeptideLines& lines, std::size_t count, SumWindow&& sum,
+                                Tail&& tail) {
+    for (std::size_t first = 0; first < count && out_.IsOpen(); first += kWindowLines) {
+        const std::size_t size = std::min(kWindowLines, count - first);
+        sum(first, size);
+        WriteRows(lines, first, size, tail);
+    }
+}
+
+template <class Tail>
+void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::size_t count,
+                             Tail&& tail) {
     // Room for the four numbers, the index, the tabs and the line end, and for the bytes the
-    // block copies write beyond their ends.
-    constexpr std::size_t kRoom = 4 * kShortestFloatChars + 24 + 8 + 2 * kCopyPadding + 32;
+    // block copies write beyond their ends; and for the columns of the tail.
+    constexpr std::size_t kRoom = 4 * kShortestFloatChars + 24 + 8 + 2 * kCopyPadding + 32 +
+                                  (std::is_same_v<std::decay_t<Tail>, NoTail> ? 0 : kCleavageRoom);
     // The place of a peak follows from its retention total alone, its height from its vertical
     // total alone, so each is remembered with its total.
     const auto place = [this](float r) { return PeakX(style_, r); };
@@ -146,6 +234,7 @@ void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::
         p = r.Write(p, 1);
         *p++ = '\t';
         p = v.Write(p, 1);
+        p = tail(p, first + k, k, length);
         *p++ = '\n';
         out_.Commit(static_cast<std::size_t>(p - start));
     }
