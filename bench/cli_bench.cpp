@@ -1,7 +1,9 @@
 // Prints how fast kelvo-cli digests and scores whole proteomes, next to `cat` copying the same
-// file, all measured side by side in one run with the output going to a file.
-// Run:  build/default/bench/kelvo_cli_bench [--keep] [--against OTHER-KELVO-CLI] [FOLDER]
-// It writes its test data (about 260 MB) into FOLDER (default: a new folder in the temporary
+// file, all measured side by side in one run with the output going to a file; then the
+// cleavage options and a gzipped proteome. With --old, an older kelvo-cli runs beside it.
+// Run:  build/default/bench/kelvo_cli_bench [--keep] [--old KELVO-CLI] [--against OTHER-KELVO-CLI]
+//       [FOLDER]
+// It writes its test data (about 330 MB) into FOLDER (default: a new folder in the temporary
 // folder), removed afterwards unless --keep is given. With --against, it runs instead the
 // cases of peptide lists, SVG charts and large label fonts with both programs in turns, the
 // other one (an older build, say) first.
@@ -19,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -133,9 +136,11 @@ struct Run {
 
 // Runs the program with standard output into out, standard input from /dev/null; the wall
 // time and the peak memory of the run. The old out is removed first, outside the time, so no
-// run pays for truncating what the one before wrote.
+// run pays for truncating what the one before wrote; a device such as /dev/null stays.
 Run RunOnce(const std::vector<std::string>& command, const fs::path& out) {
-    fs::remove(out);
+    if (fs::is_regular_file(out)) {
+        fs::remove(out);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -165,13 +170,13 @@ Run RunOnce(const std::vector<std::string>& command, const fs::path& out) {
 }
 
 // The best of runs, least disturbed by the rest of the machine; the commands take turns, so
-// that all of them see the same state of the machine.
+// that all of them see the same state of the machine. Command c writes into outs[c].
 std::vector<Run> BestRuns(const std::vector<std::vector<std::string>>& commands,
-                          const fs::path& out, int runs) {
+                          const std::vector<fs::path>& outs, int runs) {
     std::vector<Run> best(commands.size(), Run{1e300, 0});
     for (int i = 0; i < runs; ++i) {
         for (std::size_t c = 0; c < commands.size(); ++c) {
-            const Run run = RunOnce(commands[c], out);
+            const Run run = RunOnce(commands[c], outs[c]);
             best[c].seconds = std::min(best[c].seconds, run.seconds);
             best[c].peakKilobytes = std::max(best[c].peakKilobytes, run.peakKilobytes);
         }
@@ -180,23 +185,55 @@ std::vector<Run> BestRuns(const std::vector<std::vector<std::string>>& commands,
 }
 
 void PrintRun(const char* name, const Run& run, double residues, const char* relation) {
-    std::printf("  %-8s %8.3f s  %7.0f M residues/s  peak RSS %5ld MB  %s\n", name, run.seconds,
+    std::printf("  %-22s %8.3f s  %7.0f M residues/s  peak RSS %5ld MB  %s\n", name, run.seconds,
                 residues / run.seconds / 1e6, run.peakKilobytes / 1024, relation);
 }
 
-void Bench(const char* title, const fs::path& input, double residues, const std::string& cli,
-           const fs::path& out) {
+// A command to run, its name in the table, and the run its time is compared with.
+struct Command {
+    Command(std::string name_, std::vector<std::string> arguments_, int compareWith_ = -1,
+            fs::path out_ = {})
+        : name(std::move(name_)), arguments(std::move(arguments_)), compareWith(compareWith_),
+          out(std::move(out_)) {}
+
+    std::string name;
+    std::vector<std::string> arguments;
+    int compareWith = -1; ///< index of an earlier command, or none
+    fs::path out;         ///< where its output goes; the common file when empty
+};
+
+void Bench(const char* title, const fs::path& input, double residues,
+           const std::vector<Command>& commands, const fs::path& out) {
     std::printf("%s (%.0f MB)\n", title, static_cast<double>(fs::file_size(input)) / 1e6);
-    const std::vector<Run> runs = BestRuns({{"cat", input.string()},
-                                            {cli, "digest", input.string()},
-                                            {cli, "predict", input.string()}},
-                                           out, 5);
-    char relation[64];
-    PrintRun("cat", runs[0], residues, "");
-    std::snprintf(relation, sizeof relation, "%.2f x cat", runs[1].seconds / runs[0].seconds);
-    PrintRun("digest", runs[1], residues, relation);
-    std::snprintf(relation, sizeof relation, "%.2f x digest", runs[2].seconds / runs[1].seconds);
-    PrintRun("predict", runs[2], residues, relation);
+    std::vector<std::vector<std::string>> arguments;
+    std::vector<fs::path> outs;
+    for (const Command& command : commands) {
+        arguments.push_back(command.arguments);
+        outs.push_back(command.out.empty() ? out : command.out);
+    }
+    const std::vector<Run> best = BestRuns(arguments, outs, 5);
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        char relation[96] = "";
+        if (const int other = commands[c].compareWith; other >= 0) {
+            std::snprintf(relation, sizeof relation, "%.2f x %s",
+                          best[c].seconds / best[static_cast<std::size_t>(other)].seconds,
+                          commands[static_cast<std::size_t>(other)].name.c_str());
+        }
+        PrintRun(commands[c].name.c_str(), best[c], residues, relation);
+    }
+}
+
+// cat, digest and predict of the program, and of the old one beside it when there is one.
+std::vector<Command> PlainCommands(const fs::path& input, const std::string& cli,
+                                   const std::string& old) {
+    std::vector<Command> commands{{"cat", {"cat", input.string()}},
+                                  {"digest", {cli, "digest", input.string()}, 0},
+                                  {"predict", {cli, "predict", input.string()}, 1}};
+    if (!old.empty()) {
+        commands.push_back({"old digest", {old, "digest", input.string()}, 0});
+        commands.push_back({"old predict", {old, "predict", input.string()}, 3});
+    }
+    return commands;
 }
 
 // Copies the file at from to to with every LF turned into CR LF.
@@ -223,7 +260,8 @@ void Compare(const char* title, const std::vector<std::string>& programs,
         commands.push_back({program});
         commands.back().insert(commands.back().end(), arguments.begin(), arguments.end());
     }
-    const std::vector<Run> best = BestRuns(commands, out, runs);
+    const std::vector<Run> best =
+        BestRuns(commands, std::vector<fs::path>(commands.size(), out), runs);
     std::printf("%s\n", title);
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::printf("  %-8s %8.3f s  peak RSS %6ld MB", p + 1 < programs.size() ? "other" : "this",
@@ -304,12 +342,15 @@ void CompareMends(const std::string& cli, const std::string& other, const fs::pa
 
 int main(int argc, char* argv[]) {
     std::string cli = KELVO_CLI_PATH;
-    bool keep = false;
+    std::string old;
     std::string other;
+    bool keep = false;
     fs::path folder;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
+        } else if (std::strcmp(argv[i], "--old") == 0 && i + 1 < argc) {
+            old = argv[++i];
         } else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
             other = argv[++i];
         } else {
@@ -334,6 +375,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     const fs::path proteome = folder / "proteome-100M.fasta";
+    const fs::path gzipped = folder / "proteome-100M.fasta.gz";
     const fs::path spread = folder / "proteome-10M.fasta";
     const fs::path single = folder / "single-10M.fasta";
     const fs::path out = folder / "out";
@@ -342,6 +384,9 @@ int main(int argc, char* argv[]) {
     if (!fs::exists(proteome)) {
         WriteProteome(proteome, kProteome, 20050310, false);
     }
+    if (!fs::exists(gzipped)) {
+        RunOnce({"gzip", "-c", proteome.string()}, gzipped);
+    }
     if (!fs::exists(spread)) {
         WriteProteome(spread, kLong, 42, false);
     }
@@ -349,15 +394,41 @@ int main(int argc, char* argv[]) {
         WriteProteome(single, kLong, 42, true);
     }
 
-    Bench("100,000,000 residues in proteins of about 400", proteome, kProteome, cli, out);
-    Bench("10,000,000 residues in proteins of about 400", spread, kLong, cli, out);
-    Bench("10,000,000 residues in one record", single, kLong, cli, out);
+    Bench("100,000,000 residues in proteins of about 400", proteome, kProteome,
+          PlainCommands(proteome, cli, old), out);
+    Bench("10,000,000 residues in proteins of about 400", spread, kLong,
+          PlainCommands(spread, cli, old), out);
+    Bench("10,000,000 residues in one record", single, kLong, PlainCommands(single, cli, old), out);
+
+    // The trypsin rule of proteomics against the rule of "make peptide" on the same sites, and
+    // the gzipped proteome against inflating it alone plus the plain digest.
+    const std::string p = proteome.string();
+    const std::vector<std::string> trypsin{"--restriction", KELVO_TRYPSIN_PATH, "--cleave",
+                                           "sides",         "--no-cut-before",  "P"};
+    const auto with = [](std::vector<std::string> command, const std::vector<std::string>& more,
+                         const std::string& input) {
+        command.insert(command.end(), more.begin(), more.end());
+        command.push_back(input);
+        return command;
+    };
+    Bench("100,000,000 residues: the cleavage options", proteome, kProteome,
+          {{"digest", {cli, "digest", p}},
+           {"digest trypsin rule", with({cli, "digest"}, trypsin, p), 0},
+           {"digest --missed 2", with({cli, "digest"}, {"--missed", "2"}, p), 0},
+           {"predict", {cli, "predict", p}},
+           {"predict trypsin rule", with({cli, "predict"}, trypsin, p), 3},
+           {"predict --cleave before", with({cli, "predict"}, {"--cleave", "before"}, p), 3}},
+          out);
+    Bench("100,000,000 residues gzipped", gzipped, kProteome,
+          {{"zcat > /dev/null", {"zcat", gzipped.string()}, -1, "/dev/null"},
+           {"digest", {cli, "digest", p}},
+           {"digest FILE.gz", {cli, "digest", gzipped.string()}, 1}},
+          out);
 
     if (!keep) {
-        fs::remove(out);
-        fs::remove(proteome);
-        fs::remove(spread);
-        fs::remove(single);
+        for (const fs::path& file : {out, proteome, gzipped, spread, single}) {
+            fs::remove(file);
+        }
         if (madeFolder) {
             fs::remove(folder);
         }
