@@ -440,23 +440,26 @@ TEST(KelvoCliPredict, AddsStartEndMissedAndMassWithTheCleavageOptions) {
 }
 
 TEST(KelvoCliPredict, NamesRecordsOfAnyBytesByTheirFirstWord) {
-    // Blanks, tabs, CR LF, NUL bytes and bytes that are no UTF-8 in the headers: the name is the
-    // first word as bytes, in every subcommand's output, and nothing crashes.
-    const QByteArray fasta("> \t\xff\xfe\0x tail\r\nMA\r\n>\0\0 y\r\nMA\r\n>\xc3\r\nMA\r\n", 37);
-    const Outcome run =
-        RunCli({QStringLiteral("predict"), QStringLiteral("--retention"), Fixture("simple.klv"),
-                QStringLiteral("--vscale"), QStringLiteral("1"), QStringLiteral("--cleave=sides")},
-               fasta);
+    // Blanks, tabs, CR LF and bytes that are no UTF-8 in the headers: the name is the first word
+    // as bytes, in every subcommand's output. A NUL byte makes the input no text file.
+    const QByteArray fasta("> \t\xff\xfex tail\r\nMA\r\n>\t\t y\r\nMA\r\n>\xc3\r\nMA\r\n");
+    const QStringList predict{QStringLiteral("predict"), QStringLiteral("--retention"),
+                              Fixture("simple.klv"), QStringLiteral("--cleave=sides")};
+    const Outcome run = RunCli(predict, fasta);
     EXPECT_FALSE(run.crashed);
     EXPECT_EQ(run.status, 0);
     const std::vector<QList<QByteArray>> rows = Rows(run.out);
     ASSERT_EQ(rows.size(), 3U);
-    EXPECT_EQ(rows[0][0], QByteArray("\xff\xfe\0x", 4));
-    EXPECT_EQ(rows[1][0], QByteArray("\0\0", 2));
+    EXPECT_EQ(rows[0][0], QByteArray("\xff\xfex"));
+    EXPECT_EQ(rows[1][0], QByteArray("y"));
     EXPECT_EQ(rows[2][0], QByteArray("\xc3"));
-    const Outcome digest = RunCli({QStringLiteral("digest")}, fasta);
+    const Outcome digest =
+        RunCli({QStringLiteral("digest"), QStringLiteral("--cleave=sides")}, fasta);
     EXPECT_EQ(digest.status, 0);
-    EXPECT_TRUE(digest.out.startsWith(QByteArray("> \t\xff\xfe\0x tail\nMA\n", 16)));
+    EXPECT_TRUE(digest.out.startsWith("> \t\xff\xfex tail\nMA\n"));
+    const Outcome nul = RunCli(predict, QByteArray(">\0x\r\nMA\r\n", 8));
+    EXPECT_FALSE(nul.crashed);
+    EXPECT_EQ(nul.status, 1);
 }
 
 TEST(KelvoCliPredict, LeavesTheMassOfAmbiguousLettersAndThePlaceOfTypedPeptidesEmpty) {
