@@ -67,7 +67,8 @@ constexpr std::array<SubcommandInfo, 5> kSubcommands{{
      "least-squares line time = a + b x sum, and after it the mean absolute error and the "
      "half-width of the window that holds 95 % of the peptides, in the units of the times.",
      "MEASURED",
-     "a table of at least 25 peptides and measured times; - reads standard input",
+     "a table of at least 25 peptides and measured times, gzipped or not; - reads standard "
+     "input",
      {},
      "MEASURED is separated by tabs, commas or blanks, one peptide a row. A header row naming "
      "peptide or sequence and rt, time or retention time (in any case) tells the columns, and a "

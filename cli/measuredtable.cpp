@@ -1,6 +1,7 @@
 #include "cli/measuredtable.h"
 
 #include "files/fileio.h"
+#include "files/gzipinput.h"
 #include "files/messages.h"
 
 #include <QFile>
@@ -220,31 +221,40 @@ MeasuredTable ParseMeasuredTable(std::string_view text) {
 
 MeasuredRead ReadMeasuredTable(const std::string& path) {
     MeasuredRead read;
-    std::string bytes;
+    const QString name = QFile::decodeName(path.c_str());
+    QFile file;
+    bool opened = false;
     if (path == "-") {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly)) {
-            read.error = CannotRead(DisplayName(QStringLiteral("-")), input.errorString());
-            return read;
-        }
-        const QByteArray all = input.readAll();
-        bytes.assign(all.constData(), static_cast<std::size_t>(all.size()));
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else if (QFileInfo(name).isDir()) {
+        read.error = CannotRead(name, Tr("it is a directory"));
+        return read;
     } else {
-        const QString file = QFile::decodeName(path.c_str());
-        if (QFileInfo(file).isDir()) {
-            read.error = CannotRead(file, Tr("it is a directory"));
+        file.setFileName(name);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        read.error = CannotRead(DisplayName(name), file.errorString());
+        return read;
+    }
+    // Read as the sequence inputs are: inflated when the bytes are gzip data, whatever the name.
+    GzipInput input(file);
+    std::string bytes;
+    std::array<char, 1 << 16> chunk{};
+    for (;;) {
+        const qint64 count = input.Read(chunk.data(), chunk.size());
+        if (count < 0) {
+            read.error = CannotRead(DisplayName(name), input.Error());
             return read;
         }
-        const FileRead chunks =
-            ReadFileInChunks(file, kMaxTableBytes,
-                             [&](QByteArrayView chunk) {
-                                 bytes.append(chunk.data(), static_cast<std::size_t>(chunk.size()));
-                             },
-                             {});
-        if (!chunks.ok) {
-            read.error = chunks.error;
+        if (count == 0) {
+            break;
+        }
+        if (static_cast<qint64>(bytes.size()) + count > kMaxTableBytes) {
+            read.error = CannotRead(DisplayName(name), TooLarge(kMaxTableBytes));
             return read;
         }
+        bytes.append(chunk.data(), static_cast<std::size_t>(count));
     }
     read.ok = true;
     read.table = ParseMeasuredTable(bytes);

@@ -6,8 +6,6 @@
 
 namespace kelvo {
 
-namespace {
-
 QString TooLarge(qint64 maxBytes) {
     constexpr qint64 kMiB = 1024 * 1024;
     if (maxBytes % kMiB == 0) {
@@ -15,8 +13,6 @@ QString TooLarge(qint64 maxBytes) {
     }
     return Tr("the file is larger than %1 bytes").arg(maxBytes);
 }
-
-} // namespace
 
 FileRead ReadFileInChunks(const QString& path, qint64 maxBytes,
                           const std::function<void(QByteArrayView)>& consume,

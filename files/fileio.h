@@ -32,6 +32,9 @@ struct FileRead {
     QString error;
 };
 
+/// Why a file over maxBytes is refused: "the file is larger than N MiB" (or N bytes).
+QString TooLarge(qint64 maxBytes);
+
 /// Reads the file at path chunk by chunk, handing each chunk to consume in file order. A file of
 /// more than maxBytes is refused; after an error, whatever consume was given must be dropped.
 FileRead ReadFileInChunks(const QString& path, qint64 maxBytes,

@@ -5,6 +5,7 @@
 #include "tempfiles.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QXmlStreamReader>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -87,6 +88,47 @@ TEST_F(Calibration, EvaluateReadsStandardInputForDash) {
                                QByteArray::fromStdString(TableText(30)));
     EXPECT_EQ(run.status, 0) << Text(run.err);
     EXPECT_EQ(FirstColumn(Text(run.out)).front(), "30");
+}
+
+// The table's bytes compressed by gzip itself.
+QByteArray Gzipped(const std::string& text) {
+    QProcess compress;
+    compress.start(QStringLiteral("gzip"), {QStringLiteral("-c")});
+    compress.write(QByteArray::fromStdString(text));
+    compress.closeWriteChannel();
+    EXPECT_TRUE(compress.waitForFinished(60'000));
+    return compress.readAllStandardOutput();
+}
+
+TEST_F(Calibration, ReadsAGzippedTableMemberAfterMemberAndRefusesADamagedOne) {
+    // Two members, as `cat a.gz b.gz` gives: the header row and 29 rows, then 11 more rows.
+    const std::string text = TableText(40);
+    const std::size_t split = [&] {
+        std::size_t at = 0;
+        for (int row = 0; row < 30; ++row) {
+            at = text.find('\n', at) + 1;
+        }
+        return at;
+    }();
+    const QByteArray gzipped = Gzipped(text.substr(0, split)) + Gzipped(text.substr(split));
+    const Outcome plain = RunCli({QStringLiteral("evaluate"), Table(text)});
+    ASSERT_EQ(plain.status, 0) << Text(plain.err);
+    const QString file = FileWith(QStringLiteral("table.tsv.gz"), gzipped);
+    for (const Outcome& run :
+         {RunCli({QStringLiteral("evaluate"), file}),
+          RunCli({QStringLiteral("evaluate"), QStringLiteral("-")}, gzipped)}) {
+        EXPECT_EQ(run.status, 0) << Text(run.err);
+        EXPECT_EQ(Text(run.out), Text(plain.out));
+    }
+    EXPECT_EQ(FirstColumn(Text(plain.out)).front(), "40");
+
+    const QString damaged =
+        FileWith(QStringLiteral("damaged.gz"), gzipped.left(gzipped.size() / 2));
+    const Outcome run = RunCli({QStringLiteral("evaluate"), damaged});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Text(run.out), "");
+    EXPECT_EQ(Text(run.err), "kelvo-cli evaluate: Cannot read " + damaged.toStdString() +
+                                 ": damaged gzip data (unexpected end of file)\n");
 }
 
 TEST_F(Calibration, FitCrossValidatesBelowItsFitOnNoisyData) {
