@@ -78,9 +78,14 @@ void BenchScanLines() {
                 seconds * 1e3, static_cast<double>(ws.T_can.size()) / seconds / 1e6);
 }
 
-void BenchDrawChart(const char* name, const std::string& peptides) {
+// "draw chart" of peptides, with the horizontal scale and label font boxes as given (the
+// defaults when empty).
+void BenchDrawChart(const char* name, const std::string& peptides, const std::string& hScale = "",
+                    const std::string& fontSize = "") {
     Workspace ws;
     kelvo::SetDefaults(ws);
+    ws.Th = hScale.empty() ? ws.Th : hScale;
+    ws.T_font = fontSize.empty() ? ws.T_font : fontSize;
     kelvo::ImageCanvas canvas(kelvo::ApplicationCanvasColours());
     kelvo::ChartView view{800, 400, {}, {}};
     std::size_t lines = 1;
@@ -89,7 +94,7 @@ void BenchDrawChart(const char* name, const std::string& peptides) {
     }
     const double seconds = BestSeconds(
         5, [&] { kelvo::RedrawChart(ws, canvas, view); }, [&] { ws.T_can = peptides; });
-    std::printf("draw chart    %-22s %7zu peaks  %8.1f ms  canvas %dx%d  peak RSS %ld MB\n", name,
+    std::printf("draw chart    %-30s %7zu peaks  %8.1f ms  canvas %dx%d  peak RSS %ld MB\n", name,
                 lines, seconds * 1e3, canvas.Width(), canvas.Height(), PeakResidentMegabytes());
 }
 
@@ -118,5 +123,18 @@ int main(int argc, char* argv[]) {
         }
     });
     BenchDrawChart("100,000 peptides", many);
+
+    // One peptide at horizontal scale 1: the scale numbers lie over one another, as deep as the
+    // font is large.
+    std::string peptide;
+    for (char c : Protein(200)) {
+        if (c != 'K' && c != 'R' && peptide.size() < 96) {
+            peptide.push_back(c);
+        }
+    }
+    for (const char* size : {"8", "65", "200", "2000", "10000"}) {
+        const std::string title = std::string("96 letters, Th 1, font ") + size;
+        BenchDrawChart(title.c_str(), peptide, "1", size);
+    }
     return 0;
 }
