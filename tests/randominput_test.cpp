@@ -373,19 +373,18 @@ class RandomInputTest : public QObject {
     /// Keeps copy-and-paste loops from doubling a box's text without end, as a user would by
     /// selecting all and deleting.
     void TrimLongBoxes() {
-        for (QPlainTextEdit* box : window_->findChildren<QPlainTextEdit*>()) {
-            if (box->document()->characterCount() > kLargestBoxText) {
+        const auto trim = [this](auto* box, qsizetype length) {
+            if (length > kLargestBoxText) {
                 Log(QStringLiteral("select all, delete in %1").arg(box->objectName()));
                 box->selectAll();
                 QTest::keyClick(box, Qt::Key_Delete);
             }
+        };
+        for (QPlainTextEdit* box : window_->findChildren<QPlainTextEdit*>()) {
+            trim(box, box->document()->characterCount());
         }
         for (QLineEdit* box : window_->findChildren<QLineEdit*>()) {
-            if (box->text().size() > kLargestBoxText) {
-                Log(QStringLiteral("select all, delete in %1").arg(box->objectName()));
-                box->selectAll();
-                QTest::keyClick(box, Qt::Key_Delete);
-            }
+            trim(box, box->text().size());
         }
     }
 
