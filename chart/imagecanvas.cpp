@@ -5,6 +5,7 @@
 #include "chart/linecover.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -31,10 +32,17 @@ bool Finite(float a, float b) {
     return std::isfinite(a) && std::isfinite(b);
 }
 
+// Text is drawn in pieces from this size in pixels on. Qt fills glyphs larger than
+// 64 pixels as outlines, at a cost that grows with the rows of the bitmap they cross; below this
+// size labels lie over one another so few deep that drawing them whole costs less.
+constexpr double kPiecesFromPixels = 160.0;
+
 } // namespace
 
-ImageCanvas::ImageCanvas(const CanvasColours& colours)
-    : colours_(colours), image_(BlankImage(1, 1, colours.background)), font_(LabelFont(8.0F)) {
+ImageCanvas::ImageCanvas(const CanvasColours& colours, LargeText largeText)
+    : colours_(colours), largeText_(largeText), textAbsorbs_(TextColourAbsorbs(colours.foreground)),
+      image_(BlankImage(1, 1, colours.background)), font_(LabelFont(8.0F)) {
+    settled_.Reset(image_.width(), image_.height());
     SetFontSize(8.0F);
 }
 
@@ -62,6 +70,7 @@ void ImageCanvas::EndPainting() {
 void ImageCanvas::Clear() {
     EndPainting();
     image_.fill(colours_.background);
+    settled_.Reset(image_.width(), image_.height());
     blank_ = true;
 }
 
@@ -73,6 +82,7 @@ void ImageCanvas::SetBounds(int left, int top, int width, int height) {
         return;
     }
     EndPainting();
+    settled_.Reset(size.width, size.height);
     if (blank_) {
         // Nothing to keep: let the old bitmap go before the new one is made, so two full-size
         // bitmaps never exist at once.
@@ -91,6 +101,7 @@ void ImageCanvas::SetBounds(int left, int top, int width, int height) {
 
 void ImageCanvas::FillRun(int x, int y, int width, int height, const QColor& colour) {
     blank_ = false;
+    settled_.Unsettle(QRect(x, y, width, height));
     Painter().fillRect(x, y, width, height, colour);
 }
 
@@ -172,14 +183,60 @@ void ImageCanvas::DrawText(std::string_view text) {
     if (text.empty()) {
         return;
     }
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QPointF origin(x, y + metrics_.ascent);
+    const double pixels = fontSize_ * kCanvasDotsPerInch / 72.0;
+    if (largeText_ == LargeText::InPieces && textAbsorbs_ && pixels >= kPiecesFromPixels) {
+        if (const auto pieces = glyphLayout_.LayOut(shown, font_, &image_, origin)) {
+            DrawPieces(*pieces);
+            return;
+        }
+    }
     QPainter& painter = Painter();
     if (fontChanged_) {
         painter.setFont(font_);
         fontChanged_ = false;
     }
     blank_ = false;
-    painter.drawText(QPointF(x, y + metrics_.ascent),
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter.drawText(origin, shown);
+}
+
+// Large labels of the scale lie over one another hundreds deep, and Qt's cost for one grows with
+// the rows of the bitmap its outlines cross, not with the pixels it changes. So a large text is
+// drawn only where it can still change pixels:
+// - not over segments whose pixels all have the text colour already, which text leaves as they
+//   are;
+// - a group of glyphs at a time, through small bitmaps sharing the canvas's pixels: what Qt
+//   works out for a pixel depends only on the outlines around it, so a pixel gets the same
+//   value from the glyphs near it alone as from the whole text.
+void ImageCanvas::DrawPieces(const GlyphPieces& pieces) {
+    const QList<quint32> glyphs = pieces.run.glyphIndexes();
+    const QList<QPointF> positions = pieces.run.positions();
+    const QRgb colour = colours_.foreground.rgb();
+    for (const GlyphGroup& group : pieces.groups) {
+        const std::vector<QRect> areas = settled_.UnsettledAreas(group.box);
+        if (areas.empty()) {
+            continue;
+        }
+        QGlyphRun piece = pieces.run;
+        piece.setGlyphIndexes(glyphs.mid(group.first, group.count));
+        piece.setPositions(positions.mid(group.first, group.count));
+        for (const QRect& area : areas) {
+            QImage view(image_.scanLine(area.top()) + static_cast<std::ptrdiff_t>(area.left()) * 4,
+                        area.width(), area.height(), image_.bytesPerLine(), image_.format());
+            view.setDotsPerMeterX(image_.dotsPerMeterX());
+            view.setDotsPerMeterY(image_.dotsPerMeterY());
+            QPainter painter(&view);
+            painter.setPen(colours_.foreground);
+            // Moved by the painter, not by the glyph positions: Qt turns the outlines into lines
+            // before it moves them, so they are the same lines as on the whole canvas.
+            painter.translate(-area.left(), -area.top());
+            painter.drawGlyphRun(pieces.runOrigin, piece);
+            painter.end();
+            blank_ = false;
+            settled_.Settle(image_, area, colour);
+        }
+    }
 }
 
 const QImage& ImageCanvas::Bitmap() {

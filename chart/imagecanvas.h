@@ -2,11 +2,17 @@
 
 #include "chart/canvas.h"
 #include "chart/colour.h"
+#include "chart/glyphpieces.h"
 #include "chart/labelfont.h"
+#include "chart/settledsegments.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <QString>
 
 namespace kelvo {
 
@@ -18,7 +24,13 @@ namespace kelvo {
 /// drawn.
 class ImageCanvas final : public Canvas {
   public:
-    explicit ImageCanvas(const CanvasColours& colours);
+    /// How large text is drawn. Both give the same pixels.
+    enum class LargeText {
+        InPieces, ///< only where it can still change pixels, a group of glyphs at a time
+        Whole,    ///< in one call: what the pieces are checked against
+    };
+
+    explicit ImageCanvas(const CanvasColours& colours, LargeText largeText = LargeText::InPieces);
     ~ImageCanvas() override;
     ImageCanvas(const ImageCanvas&) = delete;
     ImageCanvas& operator=(const ImageCanvas&) = delete;
@@ -43,8 +55,13 @@ class ImageCanvas final : public Canvas {
     QPainter& Painter();
     void EndPainting();
     void FillRun(int x, int y, int width, int height, const QColor& colour);
+    void DrawPieces(const GlyphPieces& pieces);
 
     CanvasColours colours_;
+    LargeText largeText_;
+    bool textAbsorbs_;        ///< text of the foreground colour leaves that colour unchanged
+    SettledSegments settled_; ///< where no more text can change the bitmap
+    GlyphLayout glyphLayout_;
     QImage image_;
     QPainter painter_;
     QFont font_;

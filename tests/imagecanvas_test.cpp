@@ -1,8 +1,10 @@
 #include "chart/imagecanvas.h"
+#include "chart/rendering.h"
 
 #include <QColor>
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -374,6 +376,184 @@ TEST_F(ImageCanvasTextTest, VeryLongTextShowsAsItsBeginning) {
     ASSERT_GT(FindInk(expected).right, 295);
     EXPECT_EQ(draw(beginning + std::string(200'000, 'W')), expected);
     EXPECT_EQ(draw(beginning + std::string(200'000, 'A') + "\xC3\xA9"), expected);
+}
+
+// Large text drawn in pieces against the same text drawn whole, pixel for pixel (all 32 bits).
+// The scenes are where the pieces cut corners: labels hundreds deep, lines drawn between them,
+// texts across every edge, sizes changing, text that cannot be taken apart, the bitmap changed
+// under what was settled.
+class LargeTextTest : public testing::Test {
+  protected:
+    using Scene = std::function<void(Canvas&)>;
+
+    static QImage Draw(ImageCanvas::LargeText largeText, const CanvasColours& colours, int width,
+                       int height, const Scene& scene) {
+        ImageCanvas canvas(colours, largeText);
+        canvas.SetBounds(0, 0, width, height);
+        scene(canvas);
+        return canvas.Bitmap().copy();
+    }
+
+    static void ExpectSamePixels(const CanvasColours& colours, int width, int height,
+                                 const Scene& scene) {
+        const QImage pieces = Draw(ImageCanvas::LargeText::InPieces, colours, width, height, scene);
+        const QImage whole = Draw(ImageCanvas::LargeText::Whole, colours, width, height, scene);
+        ASSERT_EQ(pieces.size(), whole.size());
+        int differing = 0;
+        int firstX = -1;
+        int firstY = -1;
+        for (int y = 0; y < whole.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(pieces.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < whole.width(); ++x) {
+                if (a[x] != b[x] && differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+        EXPECT_GT(FindInk(whole, colours.background.rgb()).pixels, 0) << "the scene shows nothing";
+    }
+
+    // Scale numbers as the chart draws them at one pixel a unit: " 10 ", " 20 ", ... every
+    // step pixels, each with its tick.
+    static Scene ScaleLabels(float points, int count, int step) {
+        return [=](Canvas& canvas) {
+            canvas.SetFontSize(points);
+            for (int k = 1; k <= count; ++k) {
+                const auto x = static_cast<float>(5 + step * k);
+                canvas.DrawLine(x, 0.0F, x, 10.0F, 0x00000000);
+                canvas.SetTextPosition(x + 1.0F, 0.0F);
+                canvas.DrawText(" " + std::to_string(10 * k) + " ");
+            }
+        };
+    }
+};
+
+TEST_F(LargeTextTest, ScaleNumbersHundredsDeep) {
+    const struct {
+        float points;
+        int count;
+        int step;
+    } cases[] = {{120.0F, 300, 3},
+                 {200.0F, 250, 5},
+                 {650.0F, 200, 10},
+                 {2000.0F, 120, 10},
+                 {333.3F, 200, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " pt");
+        ExpectSamePixels(kBlackOnWhite, 3000, 900, ScaleLabels(c.points, c.count, c.step));
+    }
+}
+
+TEST_F(LargeTextTest, WhiteTextOnBlackAndAColourThatDoesNotAbsorb) {
+    const CanvasColours whiteOnBlack{QColor(0, 0, 0), QColor(255, 255, 255)};
+    ExpectSamePixels(whiteOnBlack, 2500, 900, ScaleLabels(650.0F, 150, 10));
+    const CanvasColours greyOnWhite{QColor(255, 255, 255), QColor(90, 90, 90)};
+    ExpectSamePixels(greyOnWhite, 1200, 300, ScaleLabels(200.0F, 40, 10));
+}
+
+TEST_F(LargeTextTest, PeaksAndTheirLabelsBetweenTheScale) {
+    // Coloured peak lines cross the labels drawn before them, and the scale comes after.
+    PeakStyle style;
+    style.colour = kBlue;
+    style.fontSize = 250.0F;
+    style.hScale = 1;
+    style.vScale = 3;
+    ExpectSamePixels(kBlackOnWhite, 2600, 700, [&](Canvas& canvas) {
+        for (int k = 0; k < 60; ++k) {
+            const auto r = static_cast<float>(7 * k);
+            const auto v = static_cast<float>((k * 37) % 200);
+            DrawPeak(canvas, style, r, v, k % 3 == 0 ? "GASKVAWTYL" : "AVRPEPTIDEK");
+        }
+        DrawScale(canvas, style);
+    });
+}
+
+TEST_F(LargeTextTest, TextAcrossEveryEdge) {
+    ExpectSamePixels(kBlackOnWhite, 1500, 600, [](Canvas& canvas) {
+        canvas.SetFontSize(400.0F);
+        const struct {
+            float x, y;
+        } corners[] = {{-700.0F, 0.0F},   {-250.5F, 100.0F},  {1300.0F, 50.0F}, {1499.0F, 0.0F},
+                       {200.0F, -400.0F}, {300.0F, -250.7F},  {400.0F, 450.0F}, {500.0F, 599.0F},
+                       {-300.0F, 400.0F}, {1200.0F, -300.0F}, {600.0F, 100.0F}, {610.0F, 100.0F}};
+        for (const auto& c : corners) {
+            canvas.SetTextPosition(c.x, c.y);
+            canvas.DrawText(" 8808 ");
+        }
+    });
+}
+
+TEST_F(LargeTextTest, SizesThatChangeAndTextThatCannotBeTakenApart) {
+    ExpectSamePixels(kBlackOnWhite, 2000, 700, [](Canvas& canvas) {
+        const struct {
+            float points;
+            float x, y;
+            std::string text;
+        } texts[] = {
+            {300.0F, 10.0F, 0.0F, " 120 "},
+            {700.0F, 40.0F, 0.0F, " 130 "},
+            {300.0F, 50.0F, 20.0F, "\xC3\x84\xC3\x96 12"}, // Ä and Ö come from the same font
+            {8.0F, 60.0F, 200.0F, "small"},
+            {250.0F, 70.0F, 10.0F, "\xE2\x88\x9A\xCE\xB1 4"},
+            {250.0F, 75.0F, 10.0F, " 140 "},
+            {1000.0F, 0.0F, -300.0F, "WAVE"},
+        };
+        for (const auto& t : texts) {
+            canvas.SetFontSize(t.points);
+            canvas.SetTextPosition(t.x, t.y);
+            canvas.DrawText(t.text);
+            canvas.DrawLine(t.x + 100.0F, 0.0F, t.x + 100.0F, 700.0F, kBlue);
+        }
+    });
+}
+
+TEST_F(LargeTextTest, WhatIsSettledIsForgottenWhenTheBitmapChanges) {
+    // A resize keeps the overlap but starts the new parts blank; a clear blanks it all. Labels
+    // drawn afterwards over what was settled before must be drawn again.
+    ExpectSamePixels(kBlackOnWhite, 1400, 800, [](Canvas& canvas) {
+        ScaleLabels(500.0F, 30, 10)(canvas);
+        canvas.SetBounds(0, 0, 900, 500);
+        ScaleLabels(500.0F, 20, 13)(canvas);
+        canvas.SetBounds(0, 0, 1600, 900);
+        ScaleLabels(500.0F, 25, 11)(canvas);
+    });
+    ExpectSamePixels(kBlackOnWhite, 1400, 800, [](Canvas& canvas) {
+        ScaleLabels(500.0F, 30, 10)(canvas);
+        canvas.Clear();
+        ScaleLabels(500.0F, 8, 10)(canvas);
+    });
+}
+
+TEST_F(LargeTextTest, WholeChartsAsDrawChartDrawsThem) {
+    const struct {
+        const char* font;
+        const char* hScale;
+        const char* vScale;
+        bool logAxis;
+    } cases[] = {{"200", "1", "20", false}, {"650", "7", "30", true}, {"1500", "9", "30", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "font " << c.font << ", Th " << c.hScale);
+        QImage images[2];
+        for (const auto largeText :
+             {ImageCanvas::LargeText::InPieces, ImageCanvas::LargeText::Whole}) {
+            Workspace ws;
+            SetDefaults(ws);
+            ws.T_font = c.font;
+            ws.Th = c.hScale;
+            ws.Tv = c.vScale;
+            ws.L_h_log = std::string(c.logAxis ? kLogAxis : kLinearAxis);
+            ws.T_can = "GASKVAWTYLEPQ\r\nAVR\r\nMWCHHKDDEEFFG\r\nPEPTIDEPEPTIDEK";
+            ImageCanvas canvas(kBlackOnWhite, largeText);
+            ChartView view{800, 400, {}, {}};
+            RedrawChart(ws, canvas, view);
+            images[largeText == ImageCanvas::LargeText::Whole ? 1 : 0] = canvas.Bitmap().copy();
+        }
+        EXPECT_EQ(images[0], images[1]);
+        EXPECT_GT(FindInk(images[1]).pixels, 0);
+    }
 }
 
 } // namespace
