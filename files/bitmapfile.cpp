@@ -3,6 +3,7 @@
 #include "files/messages.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
@@ -49,24 +50,30 @@ QByteArray Headers(int width, int height, std::uint32_t pixelBytes, const QImage
 void WriteRows(SafeFileWriter& writer, const QImage& rgb, qint64 rowBytes) {
     const int width = rgb.width();
     const qint64 padding = rowBytes - 3 * static_cast<qint64>(width);
-    QByteArray chunk;
-    chunk.reserve(kFileChunkBytes + rowBytes);
+    // Whole rows a chunk, at least one.
+    const qint64 rowsPerChunk = std::max<qint64>(kFileChunkBytes / rowBytes, 1);
+    QByteArray chunk(static_cast<qsizetype>(rowsPerChunk * rowBytes), '\0');
+    qint64 filled = 0;
     for (int y = rgb.height() - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        char* out = chunk.data() + filled;
         for (int x = 0; x < width; ++x) {
-            chunk.append(static_cast<char>(qBlue(line[x])));
-            chunk.append(static_cast<char>(qGreen(line[x])));
-            chunk.append(static_cast<char>(qRed(line[x])));
+            *out++ = static_cast<char>(qBlue(line[x]));
+            *out++ = static_cast<char>(qGreen(line[x]));
+            *out++ = static_cast<char>(qRed(line[x]));
         }
-        chunk.append(padding, '\0');
-        if (chunk.size() >= kFileChunkBytes) {
+        std::fill_n(out, padding, '\0');
+        filled += rowBytes;
+        if (filled == rowsPerChunk * rowBytes) {
             if (!writer.Write(chunk)) {
                 return;
             }
-            chunk.resize(0); // keeps the capacity
+            filled = 0;
         }
     }
-    writer.Write(chunk);
+    if (filled > 0) {
+        writer.Write(QByteArrayView(chunk.constData(), static_cast<qsizetype>(filled)));
+    }
 }
 
 } // namespace
