@@ -79,21 +79,24 @@ void BenchScanLines() {
 }
 
 // "draw chart" of peptides, with the horizontal scale and label font boxes as given (the
-// defaults when empty).
-void BenchDrawChart(const char* name, const std::string& peptides, const std::string& hScale = "",
-                    const std::string& fontSize = "") {
+// defaults when empty), the best of runs; large labels drawn as largeText says.
+void BenchDrawChart(
+    const char* name, const std::string& peptides, const std::string& hScale = "",
+    const std::string& fontSize = "",
+    kelvo::ImageCanvas::LargeText largeText = kelvo::ImageCanvas::LargeText::InPieces,
+    int runs = 5) {
     Workspace ws;
     kelvo::SetDefaults(ws);
     ws.Th = hScale.empty() ? ws.Th : hScale;
     ws.T_font = fontSize.empty() ? ws.T_font : fontSize;
-    kelvo::ImageCanvas canvas(kelvo::ApplicationCanvasColours());
+    kelvo::ImageCanvas canvas(kelvo::ApplicationCanvasColours(), largeText);
     kelvo::ChartView view{800, 400, {}, {}};
     std::size_t lines = 1;
     for (char c : peptides) {
         lines += c == '\r' ? 1 : 0;
     }
     const double seconds = BestSeconds(
-        5, [&] { kelvo::RedrawChart(ws, canvas, view); }, [&] { ws.T_can = peptides; });
+        runs, [&] { kelvo::RedrawChart(ws, canvas, view); }, [&] { ws.T_can = peptides; });
     std::printf("draw chart    %-30s %7zu peaks  %8.1f ms  canvas %dx%d  peak RSS %ld MB\n", name,
                 lines, seconds * 1e3, canvas.Width(), canvas.Height(), PeakResidentMegabytes());
 }
@@ -132,9 +135,12 @@ int main(int argc, char* argv[]) {
             peptide.push_back(c);
         }
     }
-    for (const char* size : {"8", "65", "200", "2000", "10000"}) {
+    // Beside each, the labels drawn whole as the baseline the pieces must equal in pixels.
+    for (const char* size : {"8", "65", "200", "650", "2000", "10000"}) {
         const std::string title = std::string("96 letters, Th 1, font ") + size;
         BenchDrawChart(title.c_str(), peptide, "1", size);
+        BenchDrawChart((title + ", whole").c_str(), peptide, "1", size,
+                       kelvo::ImageCanvas::LargeText::Whole, 2);
     }
     return 0;
 }

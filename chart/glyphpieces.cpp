@@ -71,13 +71,15 @@ std::optional<GlyphPieces> GlyphLayout::LayOut(const QString& text, const QFont&
         }
         const QRectF box = ink.translated(pieces.runOrigin + positions[i])
                                .adjusted(-margin, -margin, margin, margin);
-        if (!pieces.groups.empty() && box.left() <= boxes.back().right()) {
-            GlyphGroup& last = pieces.groups.back();
-            last.count = i - last.first + 1;
-            boxes.back() |= box;
-        } else {
-            pieces.groups.push_back({i, 1, {}});
-            boxes.push_back(box);
+        pieces.groups.push_back({i, 1, {}});
+        boxes.push_back(box);
+        // Glyphs whose boxes overlap are drawn together, and so are all between them.
+        while (boxes.size() > 1 && boxes.back().left() <= boxes[boxes.size() - 2].right()) {
+            const QRectF last = boxes.back();
+            boxes.pop_back();
+            pieces.groups.pop_back();
+            boxes.back() |= last;
+            pieces.groups.back().count = i - pieces.groups.back().first + 1;
         }
     }
     for (std::size_t g = 0; g < boxes.size(); ++g) {

@@ -2,6 +2,7 @@
 
 // Where more text cannot change a bitmap any more, so that large overlapping labels are drawn
 // only where they still show.
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <cstdint>
