@@ -40,8 +40,8 @@ constexpr double kPiecesFromPixels = 160.0;
 } // namespace
 
 ImageCanvas::ImageCanvas(const CanvasColours& colours, LargeText largeText)
-    : colours_(colours), largeText_(largeText), textAbsorbs_(TextColourAbsorbs(colours.foreground)),
-      image_(BlankImage(1, 1, colours.background)), font_(LabelFont(8.0F)) {
+    : colours_(colours), largeText_(largeText), image_(BlankImage(1, 1, colours.background)),
+      font_(LabelFont(8.0F)) {
     settled_.Reset(image_.width(), image_.height());
     SetFontSize(8.0F);
 }
@@ -186,7 +186,8 @@ void ImageCanvas::DrawText(std::string_view text) {
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QPointF origin(x, y + metrics_.ascent);
     const double pixels = fontSize_ * kCanvasDotsPerInch / 72.0;
-    if (largeText_ == LargeText::InPieces && textAbsorbs_ && pixels >= kPiecesFromPixels) {
+    if (largeText_ == LargeText::InPieces && pixels >= kPiecesFromPixels &&
+        TextColourAbsorbs(colours_.foreground)) {
         if (const auto pieces = glyphLayout_.LayOut(shown, font_, &image_, origin)) {
             DrawPieces(*pieces);
             return;

@@ -6,13 +6,9 @@
 #include "chart/labelfont.h"
 #include "chart/settledsegments.h"
 
-#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPointF>
-#include <QRect>
-#include <QString>
 
 namespace kelvo {
 
@@ -59,7 +55,6 @@ class ImageCanvas final : public Canvas {
 
     CanvasColours colours_;
     LargeText largeText_;
-    bool textAbsorbs_;        ///< text of the foreground colour leaves that colour unchanged
     SettledSegments settled_; ///< where no more text can change the bitmap
     GlyphLayout glyphLayout_;
     QImage image_;
