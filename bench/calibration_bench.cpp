@@ -4,12 +4,12 @@
 // The table is a synthetic one (kelvo_synthetic_measured, Guo 1986 pH 2.0 values plus noise of
 // 1.5 min) written into a new temporary folder and removed afterwards.
 #include "chart/imagecanvas.h"
-#include "cli/calibration.h"
-#include "cli/fitfigures.h"
-#include "cli/fitplot.h"
-#include "cli/measuredtable.h"
-#include "cli/retentionfit.h"
-#include "cli/svgcanvas.h"
+#include "calibration/reporttext.h"
+#include "calibration/fitfigures.h"
+#include "chart/fitplot.h"
+#include "files/measuredtablefile.h"
+#include "calibration/retentionfit.h"
+#include "chart/svgcanvas.h"
 #include "model/parametertables.h"
 #include "model/workspace.h"
 

@@ -3,48 +3,42 @@
 // The two subcommands that weigh retention values against measured times: evaluate tells how
 // well a set predicts them, fit makes a set of the user's column.
 #include "cli/commandline.h"
-#include "cli/fitfigures.h"
-#include "cli/retentionfit.h"
+#include "calibration/fitfigures.h"
+#include "calibration/retentionfit.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
 /// Least peptides evaluate and fit take: enough for twenty values, an intercept and folds.
 inline constexpr std::size_t kMinMeasuredPeptides = 25;
 
-/// Prints the figures of line's retention set on its MEASURED table, and draws the plot when
-/// asked (which needs a QGuiApplication). Returns the exit status; failures are told on
-/// standard error in one line.
+/// The sums of a retention set over a measured table, and how well they predict its times.
+struct Evaluation {
+    std::vector<double> sums;  ///< the summed retention of each peptide, in table order
+    std::vector<double> times; ///< its measured time
+    std::string timeUnit;      ///< as the table's header gives it; empty when none
+    FitFigures figures;
+};
+
+/// Scores the peptides of line's MEASURED table with line's retention set; nothing once a
+/// failure is told on standard error in one line.
+std::optional<Evaluation> EvaluateSet(const CommandLine& line);
+
+/// Prints the figures of evaluate on standard output; the exit status.
+int WriteFigures(const FitFigures& figures);
+
+/// Prints the figures of line's retention set on its MEASURED table; with a plot asked for, has
+/// the drawing program do it and draw the plot too. Returns the exit status; failures are told
+/// on standard error in one line.
 int RunEvaluate(const CommandLine& line);
 
 /// Fits a retention set to line's MEASURED table, writes it into line.output and prints the
 /// figures in-sample and cross-validated. Returns the exit status, as RunEvaluate.
 int RunFit(const CommandLine& line);
-
-/// One column of a figures table: its heading and its figures.
-struct FiguresColumn {
-    std::string_view heading;
-    FitFigures figures;
-};
-
-/// The figures as aligned rows a person reads, one column each, headings over them when there
-/// are several; the last line says the units.
-std::string FiguresText(std::span<const FiguresColumn> columns);
-
-/// value with decimals digits after ".", whatever the locale, and never as "-0".
-std::string FixedText(double value, int decimals);
-
-/// The retention text of a fit: twenty lines "A:1.2345:1.00" in slot order, joined by CR LF, the
-/// values with decimals digits, the vertical values of vertical (slots 1 to 20) each as the
-/// shortest decimal that reads back as the same float.
-std::string FittedRetentionText(const ResidueValues& values, int decimals,
-                                std::span<const float> vertical);
-
-/// Digits after the point that the fit's standard errors support, from 0 to 4: the place of the
-/// smallest standard error of a residue that occurs (4 when that error is 0).
-int SupportedDecimals(const RetentionFit& fit);
 
 } // namespace kelvo

@@ -1,5 +1,9 @@
 #include "cli/commandline.h"
 
+#include "cli/calibration.h"
+#include "cli/subcommands.h"
+
+#include "model/asciitext.h"
 #include "model/leadingnumber.h"
 
 #include <algorithm>
@@ -26,6 +30,7 @@ constexpr unsigned kEvery = kSequences | kEvaluate | kFit;
 
 struct SubcommandInfo {
     Subcommand subcommand;
+    SubcommandHandler run;
     unsigned bit;
     std::string_view name;
     std::string_view summary;     ///< one line in the program's usage
@@ -37,13 +42,13 @@ struct SubcommandInfo {
 };
 
 constexpr std::array<SubcommandInfo, 5> kSubcommands{{
-    {Subcommand::Digest, kDigest, "digest", "the peptide list of every record",
+    {Subcommand::Digest, RunDigest, kDigest, "digest", "the peptide list of every record",
      "Digests every record of the inputs at the restriction sites and writes, for each, a line "
      "\">\" and its header (the file name for plain text), then its peptides one a line, as "
      "\"make peptide\" lists them.",
      "[INPUT...]",
      "a sequence file, plain text or FASTA, gzipped or not; - or none reads standard input"},
-    {Subcommand::Predict, kPredict, "predict",
+    {Subcommand::Predict, RunPredict, kPredict, "predict",
      "a table of every peptide's retention, vertical value and peak",
      "Writes one tab-separated table of every peptide of every record: record, index (from 1 in "
      "its record), peptide, retention and vertical totals, and x and height, the place and height "
@@ -53,12 +58,13 @@ constexpr std::array<SubcommandInfo, 5> kSubcommands{{
      "mass (its monoisotopic mass in daltons).",
      "[INPUT...]",
      "a sequence file, plain text or FASTA, gzipped or not; - or none reads standard input"},
-    {Subcommand::Chart, kChart, "chart", "the chart of one record, as a BMP, PNG or SVG file",
+    {Subcommand::Chart, RunChart, kChart, "chart", "the chart of one record, as a BMP, PNG or SVG file",
      "Draws the chart of one record, as \"make peptide\" and \"draw chart\" draw it, and writes "
      "it: a BMP file as \"save chart\" saves it, a PNG file of the same pixels, or an SVG drawing.",
      "[INPUT]", "a sequence file of one record, gzipped or not; - or none reads standard input",
      "FILE.bmp, FILE.png or FILE.svg"},
     {Subcommand::Evaluate,
+     RunEvaluate,
      kEvaluate,
      "evaluate",
      "how well a retention set predicts measured retention times",
@@ -78,7 +84,7 @@ constexpr std::array<SubcommandInfo, 5> kSubcommands{{
      "value of an unknown letter, 0 unless the set has a line for one), while a mark written with "
      "residue letters, such as C(cam), adds those residues too. Rows whose time is no number or "
      "whose peptide has no letter are skipped and counted."},
-    {Subcommand::Fit, kFit, "fit", "a retention set fitted to measured retention times",
+    {Subcommand::Fit, RunFit, kFit, "fit", "a retention set fitted to measured retention times",
      "Fits the twenty residue retention values and an intercept to a table of measured times by "
      "least squares, each value pulled a little toward the base set's (scaled to the times), and "
      "writes them as a retention parameter file with the base set's vertical values. Prints the "
@@ -230,10 +236,6 @@ std::vector<std::string_view> Choices(std::string_view value) {
     }
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // True when the whole of text is a number as LeadingNumber reads one, without blanks: a sign,
 // digits with at most one ".", and an exponent of a capital "E", a sign and digits.
 bool IsNumberText(std::string_view text) {
@@ -282,30 +284,6 @@ std::optional<std::int64_t> CountOf(std::string_view text, const OptionInfo& inf
     return count;
 }
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
-    if (text.size() < ending.size()) {
-        return false;
-    }
-    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<long>(ending.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
-}
-
-std::optional<ChartFormat> FormatOf(std::string_view path) {
-    if (EndsWithIgnoringCase(path, ".bmp")) {
-        return ChartFormat::Bitmap;
-    }
-    if (EndsWithIgnoringCase(path, ".png")) {
-        return ChartFormat::Png;
-    }
-    if (EndsWithIgnoringCase(path, ".svg")) {
-        return ChartFormat::Svg;
-    }
-    return std::nullopt;
-}
-
 // The error text when value is not one the option takes in subcommand; empty when it is.
 std::string CheckValue(const OptionInfo& info, const std::string& value, Subcommand subcommand) {
     const std::string option = "option " + std::string(info.name);
@@ -338,7 +316,7 @@ std::string CheckValue(const OptionInfo& info, const std::string& value, Subcomm
         return {};
     case ValueKind::Letters:
         if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) {
-                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+                return IsAsciiLetter(c);
             })) {
             return option + " takes letters A to Z, not " + Quoted(value);
         }
@@ -348,12 +326,12 @@ std::string CheckValue(const OptionInfo& info, const std::string& value, Subcomm
             if (!EndsWithIgnoringCase(value, ".klv")) {
                 return option + " of fit takes a file name ending in .klv, not " + Quoted(value);
             }
-        } else if (!FormatOf(value)) {
+        } else if (!ChartFormatOf(value)) {
             return option + " takes a file name ending in .bmp, .png or .svg, not " + Quoted(value);
         }
         return {};
     case ValueKind::PlotFile: {
-        const std::optional<ChartFormat> format = FormatOf(value);
+        const std::optional<ChartFormat> format = ChartFormatOf(value);
         if (!format || *format == ChartFormat::Bitmap) {
             return option + " takes a file name ending in .svg or .png, not " + Quoted(value);
         }
@@ -424,11 +402,11 @@ void Store(CommandLine& line, const OptionInfo& info, const std::string& value) 
         break;
     case Option::Output:
         line.output = value;
-        line.format = FormatOf(value).value_or(ChartFormat::Bitmap);
+        line.format = ChartFormatOf(value).value_or(ChartFormat::Bitmap);
         break;
     case Option::Plot:
         line.plot = value;
-        line.plotFormat = *FormatOf(value);
+        line.plotFormat = *ChartFormatOf(value);
         break;
     case Option::Folds:
         line.folds = static_cast<int>(count());
@@ -666,6 +644,11 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
     line.subcommand = *subcommand;
     parse.error = ParseSubcommand(arguments, line);
     return parse;
+}
+
+SubcommandHandler HandlerOf(Subcommand subcommand) {
+    const SubcommandInfo* info = InfoOf(subcommand);
+    return info == nullptr ? nullptr : info->run;
 }
 
 std::string UsageText(Subcommand subcommand) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The command line of kelvo-cli: a subcommand, its options and its inputs.
-#include "throughput/cleavage.h"
+#include "chart/chartformat.h"
+#include "model/cleavage.h"
 
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@ enum class Subcommand {
     Fit,      ///< a retention set fitted to measured times, into a file
 };
 
-/// The kind of chart file, told by the ending of its name.
-enum class ChartFormat { Bitmap, Png, Svg };
+struct CommandLine;
+
+/// What runs a subcommand: its exit status for a command line read without error.
+using SubcommandHandler = int (*)(const CommandLine& line);
 
 /// Everything the command line asks for. An option that was not given stays empty, so the
 /// program's start-up texts and settings apply.
@@ -47,6 +50,7 @@ struct CommandLine {
     std::optional<CleavageOptions> cleavage;
     bool noHeader = false;           ///< predict writes no line of column names
     std::vector<std::string> inputs; ///< as given; "-" is standard input, none means "-"
+    std::vector<std::string> arguments; ///< the whole command line, the program's name first
 };
 
 /// The outcome of reading the command line: the request, or a usage error.
@@ -64,6 +68,9 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The name of a subcommand as typed ("digest"), or "kelvo-cli" for None.
 std::string_view SubcommandName(Subcommand subcommand);
+
+/// The handler of a subcommand; none for None.
+SubcommandHandler HandlerOf(Subcommand subcommand);
 
 /// The usage text of a subcommand, or of the whole program for None, ending in a line break.
 std::string UsageText(Subcommand subcommand);

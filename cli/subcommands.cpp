@@ -1,9 +1,8 @@
 #include "cli/subcommands.h"
 
-#include "chart/rendering.h"
+#include "chart/peakplace.h"
 #include "chart/settings.h"
-#include "cli/chartfile.h"
-#include "cli/cleavagelists.h"
+#include "model/cleavagelists.h"
 #include "files/messages.h"
 #include "files/parameterfile.h"
 #include "files/sequencerecordreader.h"
@@ -11,15 +10,16 @@
 #include "model/digestion.h"
 #include "model/parametertables.h"
 #include "model/workspace.h"
-#include "throughput/digestrecord.h"
-#include "throughput/markedlinecut.h"
-#include "throughput/outputstream.h"
-#include "throughput/peptidelines.h"
-#include "throughput/predicttable.h"
+#include "cli/drawingprogram.h"
+#include "tables/digestrecord.h"
+#include "tables/outputstream.h"
+#include "model/peptidelines.h"
+#include "tables/predicttable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +29,6 @@
 namespace kelvo {
 
 namespace {
-
-QString PathOf(const std::string& argument) {
-    return QFile::decodeName(argument.c_str());
-}
 
 // Reads one parameter box from the file at path.
 FileRead ReadParameterBox(const std::string& path, std::string& box) {
@@ -50,7 +46,11 @@ FileRead ReadParameterBox(const std::string& path, std::string& box) {
 
 } // namespace
 
-FileRead PrepareWorkspace(const CommandLine& line, Workspace& ws) {
+QString PathOf(const std::string& argument) {
+    return QFile::decodeName(argument.c_str());
+}
+
+FileRead LoadWorkspace(const CommandLine& line, Workspace& ws) {
     SetDefaults(ws);
     if (!line.retentionFile.empty()) {
         if (FileRead read = ReadParameterBox(line.retentionFile, ws.T_rt); !read.ok) {
@@ -91,11 +91,9 @@ RecordUse UseOf(const CommandLine& line) {
     return line.peptides ? RecordUse::Peptides : RecordUse::Sequence;
 }
 
-using Readers = std::vector<std::unique_ptr<SequenceRecordReader>>;
-
 // Opens every input once, before anything is written: a mistyped name fails first, and a FIFO
 // is never opened a second time (its writer would meet a closed pipe).
-FileRead OpenInputs(const std::vector<std::string>& inputs, RecordUse use, Readers& readers) {
+FileRead OpenInputs(const std::vector<std::string>& inputs, RecordUse use, SequenceReaders& readers) {
     for (const std::string& input : inputs) {
         readers.push_back(std::make_unique<SequenceRecordReader>(PathOf(input), input, use));
         if (readers.back()->Failed()) {
@@ -109,7 +107,7 @@ FileRead OpenInputs(const std::vector<std::string>& inputs, RecordUse use, Reade
 int Finish(Subcommand subcommand, OutputStream& out) {
     out.Flush();
     if (out.State() == OutputState::Failed) {
-        ReportError(subcommand, out.Error());
+        ReportError(subcommand, CannotWrite(Tr("standard output"), QString::fromLocal8Bit(std::strerror(out.ErrorNumber()))));
         return kExitFailed;
     }
     return kExitDone;
@@ -118,7 +116,7 @@ int Finish(Subcommand subcommand, OutputStream& out) {
 // Reads every record of every input in order and hands each to use; stops once out closes.
 // The exit status.
 template <class Use>
-int ForEachRecord(Subcommand subcommand, Readers& readers, OutputStream& out, Use&& use) {
+int ForEachRecord(Subcommand subcommand, SequenceReaders& readers, OutputStream& out, Use&& use) {
     SequenceRecord record;
     for (auto& reader : readers) {
         while (out.IsOpen() && reader->Next(record)) {
@@ -137,23 +135,16 @@ int ForEachRecord(Subcommand subcommand, Readers& readers, OutputStream& out, Us
     return Finish(subcommand, out);
 }
 
-// The record's name in the predict table: the first word of its header, else the file's name.
+} // namespace
+
 std::string_view RecordName(const SequenceRecord& record) {
     return record.hasHeader ? RecordIdentifier(record.header) : std::string_view(record.header);
 }
 
-// The setup shared by the subcommands: the workspace and the inputs, opened.
-struct Setup {
-    Workspace ws;
-    std::vector<std::string> inputs;
-    Readers readers;
-};
-
-// The workspace and the inputs of line, or nothing once a failure is told on standard error.
-std::optional<Setup> Prepare(const CommandLine& line) {
-    Setup setup;
+std::optional<RunSetup> SetUpRun(const CommandLine& line) {
+    RunSetup setup;
     setup.inputs = InputsOf(line);
-    FileRead read = PrepareWorkspace(line, setup.ws);
+    FileRead read = LoadWorkspace(line, setup.ws);
     if (read.ok) {
         read = OpenInputs(setup.inputs, UseOf(line), setup.readers);
     }
@@ -164,8 +155,6 @@ std::optional<Setup> Prepare(const CommandLine& line) {
     return setup;
 }
 
-// The peptide list of a record typed into the peptide box, as "draw chart" reads the box: the
-// lines its walk visits. False when the box is empty, as then "draw chart" draws nothing.
 bool TypedList(const SequenceRecord& record, std::string& box, PeptideLines& lines) {
     box = UpperCaseAscii(BoxLines(record.text));
     if (box.empty()) {
@@ -174,8 +163,6 @@ bool TypedList(const SequenceRecord& record, std::string& box, PeptideLines& lin
     WalkLines(box, lines);
     return true;
 }
-
-} // namespace
 
 void ReportError(Subcommand subcommand, const QString& message) {
     ReportError(subcommand, std::string_view(message.toLocal8Bit().toStdString()));
@@ -188,13 +175,13 @@ void ReportError(Subcommand subcommand, std::string_view message) {
 }
 
 int WriteToStandardOutput(std::string_view text) {
-    OutputStream out(STDOUT_FILENO, Tr("standard output"));
+    OutputStream out(STDOUT_FILENO);
     out.Append(text);
     return Finish(Subcommand::None, out);
 }
 
 int RunDigest(const CommandLine& line) {
-    std::optional<Setup> setup = Prepare(line);
+    std::optional<RunSetup> setup = SetUpRun(line);
     if (!setup) {
         return kExitFailed;
     }
@@ -202,7 +189,7 @@ int RunDigest(const CommandLine& line) {
     // straight from the record into the output, as only the window needs the cleaned text.
     const bool cuts = PrepareCut(setup->ws);
     const PeptideCutter cutter(setup->ws.tables, PeptideLineBreak::Lf);
-    OutputStream out(STDOUT_FILENO, Tr("standard output"));
+    OutputStream out(STDOUT_FILENO);
     if (!line.cleavage) {
         return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
             WriteDigestRecord(out, record.header, cutter, cuts ? record.text : std::string_view());
@@ -229,7 +216,7 @@ int RunDigest(const CommandLine& line) {
 namespace {
 
 // The predict rows under the cleavage options, with their four columns.
-int PredictCleavage(const CommandLine& line, Setup& setup, bool cuts, bool retention,
+int PredictCleavage(const CommandLine& line, RunSetup& setup, bool cuts, bool retention,
                     PredictTable& table, OutputStream& out) {
     CleavageLists cleavage(setup.ws.tables, *line.cleavage);
     PeptideLines lines;
@@ -255,7 +242,7 @@ int PredictCleavage(const CommandLine& line, Setup& setup, bool cuts, bool reten
 } // namespace
 
 int RunPredict(const CommandLine& line) {
-    std::optional<Setup> setup = Prepare(line);
+    std::optional<RunSetup> setup = SetUpRun(line);
     if (!setup) {
         return kExitFailed;
     }
@@ -264,9 +251,9 @@ int RunPredict(const CommandLine& line) {
     const bool retention = !ws.T_rt.empty();
     const bool cuts = PrepareCut(ws);
     const ChartStyle chart = PrepareChart(ws);
-    const MarkedLineCutter cutter(ws.tables);
+    const CleavageRule cutter(ws.tables, CleavageOptions{});
 
-    OutputStream out(STDOUT_FILENO, Tr("standard output"));
+    OutputStream out(STDOUT_FILENO);
     PredictTable table(out, ws.tables, chart.peaks);
     if (!line.noHeader) {
         table.WriteColumns(line.cleavage.has_value());
@@ -287,83 +274,16 @@ int RunPredict(const CommandLine& line) {
             }
             return;
         }
-        cutter.Cut(cuts ? record.text : std::string_view(), lines);
+        cutter.Split(cuts ? record.text : std::string_view(), lines);
         if (lines.starts.back() != 0) { // no letters: one empty line, no list
             table.WriteCut(RecordName(record), lines);
         }
     });
 }
 
-namespace {
-
-// Puts the peptides of record under the cleavage options into the peptide box, as "make
-// peptide" puts its list there.
-void MakeCleavageList(const CommandLine& line, const SequenceRecord& record, Workspace& ws) {
-    const bool cuts = PrepareCut(ws);
-    CleavageLists cleavage(ws.tables, *line.cleavage);
-    if (!line.peptides) {
-        ws.T_can = cleavage.BoxList(cuts ? record.text : std::string_view());
-        return;
-    }
-    if (!line.cleavage->HasLengthLimits()) {
-        ws.T_can = BoxLines(record.text); // a typed list is not cut
-        return;
-    }
-    std::string box;
-    PeptideLines lines;
-    if (TypedList(record, box, lines)) {
-        cleavage.Keep(lines);
-        ws.T_can = CleavageLists::BoxList(lines);
-    }
-}
-
-} // namespace
-
 int RunChart(const CommandLine& line) {
-    std::optional<Setup> setup = Prepare(line);
-    if (!setup) {
-        return kExitFailed;
-    }
-    Workspace& ws = setup->ws;
-    const std::string& input = setup->inputs.front();
-    SequenceRecordReader& reader = *setup->readers.front();
-    SequenceRecord record;
-    SequenceRecord another;
-    if (reader.Next(record) && reader.Next(another)) {
-        ReportError(
-            line.subcommand,
-            Tr("%1 holds more than one record; chart draws one").arg(DisplayName(PathOf(input))));
-        return kExitFailed;
-    }
-    if (reader.Failed()) {
-        ReportError(line.subcommand, reader.Error());
-        return kExitFailed;
-    }
-    const QString title = QString::fromUtf8(RecordName(record).data(),
-                                            static_cast<qsizetype>(RecordName(record).size()));
-    if (line.cleavage) {
-        MakeCleavageList(line, record, ws);
-    } else if (line.peptides) {
-        ws.T_can = BoxLines(record.text);
-    } else {
-        ws.T_seq = std::move(record.text);
-        MakePeptideAction(ws);
-    }
-    if (ws.T_rt.empty()) {
-        ReportError(line.subcommand, Tr("nothing to draw: the retention text is empty"));
-        return kExitFailed;
-    }
-    if (ws.T_can.empty()) {
-        ReportError(line.subcommand,
-                    Tr("nothing to draw: %1 holds no peptides").arg(DisplayName(PathOf(input))));
-        return kExitFailed;
-    }
-    const FileWrite written = WriteChartFile(ws, PathOf(line.output), line.format, title);
-    if (!written.ok) {
-        ReportError(line.subcommand, written.error);
-        return kExitFailed;
-    }
-    return kExitDone;
+    // Only the drawing program loads the graphics libraries a chart needs.
+    return RunInDrawingProgram(line);
 }
 
 } // namespace kelvo

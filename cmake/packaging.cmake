@@ -38,16 +38,20 @@ set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 # A stripped install drops the compiler's notes as well, as Debian's dh_strip does.
-foreach(program IN ITEMS kelvo kelvo-cli)
+foreach(program IN ITEMS kelvo kelvo-cli kelvo-cli-draw)
+    set(folder ${CMAKE_INSTALL_BINDIR})
+    if(program STREQUAL kelvo-cli-draw)
+        set(folder ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
+    endif()
     install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
                 --remove-section=.note
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/$<TARGET_FILE_NAME:${program}>\"
                 COMMAND_ERROR_IS_FATAL ANY)
         endif()")
 endforeach()
 
 # Everything the package holds, and nothing else: cmake --build FOLDER --target kelvo_package_contents
 add_custom_target(kelvo_package_contents)
-add_dependencies(kelvo_package_contents kelvo kelvo-cli kelvo_documents)
+add_dependencies(kelvo_package_contents kelvo kelvo-cli kelvo-cli-draw kelvo_documents)

@@ -1,6 +1,6 @@
 #include "files/fileactions.h"
 
-#include "files/bitmapfile.h"
+#include "chart/bitmapfile.h"
 #include "files/extension.h"
 #include "files/messages.h"
 #include "files/parameterfile.h"

@@ -1,6 +1,7 @@
 #include "files/sequencerecordreader.h"
 
 #include "files/fileio.h"
+#include "model/asciitext.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -16,12 +17,8 @@ bool IsLineBreak(char c) {
     return c == '\n' || c == '\r';
 }
 
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool HoldsLetter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsLetter);
+    return std::any_of(text.begin(), text.end(), IsAsciiLetter);
 }
 
 // Moves the letters of text to its front; their count.
@@ -29,7 +26,7 @@ std::size_t KeepLetters(std::string& text) {
     std::size_t kept = 0;
     for (const char c : text) {
         text[kept] = c;
-        kept += IsLetter(c) ? 1 : 0;
+        kept += IsAsciiLetter(c) ? 1 : 0;
     }
     return kept;
 }
@@ -45,7 +42,7 @@ std::size_t KeepLines(std::string& text) {
     std::size_t run = 0; // the length of the run of other bytes that ends at i
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (IsLetter(c) || IsLineBreak(c)) {
+        if (IsAsciiLetter(c) || IsLineBreak(c)) {
             run = 0;
             text[kept++] = c;
         } else if (++run <= kLongRun) {
@@ -206,7 +203,7 @@ void SequenceRecordReader::AppendBody(const char* text, std::size_t size) {
     // Most of a record is letters, so the work is mostly the count; a text that is mostly
     // other bytes (a binary file) is cut down to what its use needs.
     for (std::size_t i = counted_; i < body.size(); ++i) {
-        letters_ += IsLetter(body[i]) ? 1 : 0;
+        letters_ += IsAsciiLetter(body[i]) ? 1 : 0;
     }
     if (letters_ < body.size() / 2) {
         body.resize(use_ == RecordUse::Sequence ? KeepLetters(body) : KeepLines(body));

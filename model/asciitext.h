@@ -13,6 +13,19 @@ constexpr bool IsCapital(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
+/// True for the digits "0" to "9".
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// True for the letters "A" to "Z" and "a" to "z".
+constexpr bool IsAsciiLetter(char c) {
+    return IsCapital(c) || (c >= 'a' && c <= 'z');
+}
+
+/// True when text ends in ending, the letters A to Z matched in either case.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
+
 /// The text with a to z turned into A to Z; every other byte, UTF-8 included, is kept as it is.
 std::string UpperCaseAscii(std::string_view text);
 

@@ -1,5 +1,7 @@
 #include "model/leadingnumber.h"
 
+#include "model/asciitext.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -24,10 +26,6 @@ constexpr std::int64_t kUnderflowExponent = -330;
 
 bool IsIgnored(char c) {
     return c == ' ' || c == '\t' || c == '\n';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // Reads the characters of text one at a time, stepping over the ignored ones.

@@ -1,5 +1,7 @@
 #include "model/rounding.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -56,6 +58,11 @@ float ToSingle(double value) {
         return -kFloatMax;
     }
     return static_cast<float>(value);
+}
+
+std::int64_t RoundToInt64(double value) {
+    constexpr double kLimit = 9.0e18;
+    return static_cast<std::int64_t>(RoundHalfEven(std::clamp(value, -kLimit, kLimit)));
 }
 
 } // namespace kelvo

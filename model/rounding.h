@@ -12,6 +12,9 @@ double RoundHalfEven(double value);
 /// RoundHalfEven of value, clamped to the signed 32-bit range; NaN gives 0.
 std::int32_t RoundToInt32(double value);
 
+/// value rounded half to even and held to about ±9e18, for sizes that are clamped afterwards.
+std::int64_t RoundToInt64(double value);
+
 /// value clamped to the signed 32-bit range.
 std::int32_t ClampToInt32(std::int64_t value);
 

@@ -1,5 +1,5 @@
 #include "chart/imagecanvas.h"
-#include "files/bitmapfile.h"
+#include "chart/bitmapfile.h"
 #include "tempfiles.h"
 
 #include <QByteArray>

@@ -1,7 +1,6 @@
 #include "model/digestion.h"
 #include "model/parametertables.h"
-#include "throughput/cleavage.h"
-#include "throughput/markedlinecut.h"
+#include "model/cleavage.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
@@ -215,21 +214,34 @@ TEST(CleavageRule, BeforeEverySiteIsTheCutOfMakePeptide) {
     ParseRestrictionText("K:0:1\r\nR:0:1\r\nD:1:0\r\nB:1:1", tables);
     const CleavageRule rule(tables, Before());
     const PeptideCutter cutter(tables, PeptideLineBreak::Lf);
-    const MarkedLineCutter marked(tables);
     static constexpr char kBytes[] = "ACDKRBXkrd \r\n1*\x80\xc1";
     for (int round = 0; round < 200; ++round) {
         std::string text(random() % 300, ' ');
         for (char& c : text) {
             c = kBytes[random() % (sizeof kBytes - 1)];
         }
+        std::string list(PeptideCutter::Room(text.size()), '\0');
+        list.resize(static_cast<std::size_t>(cutter.Write(text, list.data()) - list.data()));
+        // The list as lines: each line after the first begins with a marked letter.
         PeptideLines expected;
+        expected.Clear();
+        for (std::size_t from = 0;;) {
+            const std::size_t end = std::min(list.find('\n', from), list.size());
+            std::string line = list.substr(from, end - from);
+            if (expected.LineCount() != 0 && !line.empty()) {
+                line[0] = static_cast<char>(static_cast<unsigned char>(line[0]) | kSiteMark);
+            }
+            expected.AddLine(line);
+            if (end == list.size()) {
+                break;
+            }
+            from = end + 1;
+        }
+        expected.Pad();
         PeptideLines got;
-        marked.Cut(text, expected);
         rule.Split(text, got);
         ASSERT_EQ(got.letters, expected.letters) << text;
         ASSERT_EQ(got.starts, expected.starts) << text;
-        std::string list(PeptideCutter::Room(text.size()), '\0');
-        list.resize(static_cast<std::size_t>(cutter.Write(text, list.data()) - list.data()));
         std::string written(CleavageRule::Room(text.size()), '\0');
         CleavageRule::WriteState state;
         written.resize(

@@ -40,7 +40,7 @@ fail() {
 
 # What the package holds.
 metainfo=usr/share/metainfo/example.kelvo.kelvo.metainfo.xml
-expected=(usr/bin/kelvo usr/bin/kelvo-cli
+expected=(usr/bin/kelvo usr/bin/kelvo-cli usr/libexec/kelvo/kelvo-cli-draw
           usr/share/man/man1/kelvo.1.gz usr/share/man/man1/kelvo-cli.1.gz
           usr/share/applications/kelvo.desktop "$metainfo"
           usr/share/icons/hicolor/32x32/apps/kelvo.png
@@ -78,11 +78,17 @@ release=$(grep -m1 -o '<release version="[^"]*"' "$root/$metainfo" | cut -d'"' -
 [[ $release == "$version" ]] || fail "package $version, AppStream release: $release"
 
 # No run path in the programs (they link system libraries only).
-for program in kelvo kelvo-cli; do
-    if readelf -dW "$root/usr/bin/$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
-        fail "/usr/bin/$program has a run path: $(readelf -dW "$root/usr/bin/$program" | grep PATH)"
+for program in usr/bin/kelvo usr/bin/kelvo-cli usr/libexec/kelvo/kelvo-cli-draw; do
+    if readelf -dW "$root/$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
+        fail "/$program has a run path: $(readelf -dW "$root/$program" | grep PATH)"
     fi
 done
+
+# kelvo-cli finds its drawing program where the package puts it.
+printf '>p\nAKGR\n' >"$work/p.fasta"
+"$root/usr/bin/kelvo-cli" chart --output "$work/p.png" "$work/p.fasta" ||
+    fail "kelvo-cli chart of the package failed"
+[[ -s $work/p.png ]] || fail "kelvo-cli chart of the package wrote no file"
 
 # The checkers: any error or warning fails, and so does a lintian note not accepted above
 # (the hardening and stripping notes among them).

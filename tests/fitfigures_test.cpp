@@ -1,4 +1,4 @@
-#include "cli/fitfigures.h"
+#include "calibration/fitfigures.h"
 
 #include <gtest/gtest.h>
 #include <vector>

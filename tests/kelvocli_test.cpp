@@ -5,7 +5,7 @@
 #include "chart/scrollbars.h"
 #include "clirunner.h"
 #include "fiforeader.h"
-#include "files/bitmapfile.h"
+#include "chart/bitmapfile.h"
 #include "files/parameterfile.h"
 #include "files/sequencefile.h"
 #include "model/digestion.h"

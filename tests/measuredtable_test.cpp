@@ -1,4 +1,4 @@
-#include "cli/measuredtable.h"
+#include "calibration/measuredtable.h"
 
 #include <gtest/gtest.h>
 #include <string>

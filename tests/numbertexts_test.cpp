@@ -1,4 +1,4 @@
-#include "throughput/numbertexts.h"
+#include "tables/numbertexts.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
+#include "model/cleavage.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
 #include "model/scanlines.h"
 #include "model/workspace.h"
 #include "tests/tablefixtures.h"
-#include "throughput/markedlinecut.h"
-#include "throughput/peptidelines.h"
+#include "model/peptidelines.h"
 
 #include <bit>
 #include <cstddef>
@@ -47,7 +47,7 @@ std::vector<Line> ByTheBox(const ParameterTables& tables, std::string_view text)
 std::vector<Line> ByTheCut(const ParameterTables& tables, std::string_view text,
                            const std::vector<std::size_t>& windows) {
     PeptideLines cut;
-    MarkedLineCutter(tables).Cut(text, cut);
+    CleavageRule(tables, CleavageOptions{}).Split(text, cut);
     const std::size_t count = VisitedLineCount(cut);
     EXPECT_GE(cut.letters.size(), cut.starts.back() + PeptideLines::kPadding);
     std::vector<PeptideTotals> totals(count);
@@ -173,7 +173,7 @@ TEST(PeptideLines, RandomTextsAndTablesGiveTheSameLinesAndTotals) {
     }
 }
 
-TEST(MarkedLineCutter, HoldsEveryLineOfATextOfManyBlocks) {
+TEST(CleavageRule, SplitHoldsEveryLineOfATextOfManyBlocks) {
     // 100,000 repeats of "ake\n" are cut into the lines A, KEA, ..., KEA, KE, far more than one
     // block of text reserves room for at first; repeat 16,384 begins the second block of 64 kB.
     std::string text;
@@ -185,7 +185,7 @@ TEST(MarkedLineCutter, HoldsEveryLineOfATextOfManyBlocks) {
     PeptideLines lines;
     lines.letters = "OLD";
     lines.starts = {0, 1, 3};
-    MarkedLineCutter(tables).Cut(text, lines);
+    CleavageRule(tables, CleavageOptions{}).Split(text, lines);
     ASSERT_EQ(lines.LineCount(), 100'001U);
     EXPECT_EQ(lines.starts.back(), 300'000U);
     EXPECT_EQ(lines.letters.size(), 300'000U + PeptideLines::kPadding);

@@ -1,5 +1,5 @@
 #include "model/masses.h"
-#include "throughput/peptidemasses.h"
+#include "model/peptidemasses.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

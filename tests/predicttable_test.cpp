@@ -1,10 +1,10 @@
 #include "chart/rendering.h"
+#include "model/cleavage.h"
 #include "model/digestion.h"
 #include "model/workspace.h"
 #include "tests/recordingcanvas.h"
-#include "throughput/markedlinecut.h"
-#include "throughput/outputstream.h"
-#include "throughput/predicttable.h"
+#include "tables/outputstream.h"
+#include "tables/predicttable.h"
 
 #include <QString>
 #include <bit>
@@ -25,10 +25,10 @@ std::vector<std::vector<std::string>> TableRows(Workspace ws, const std::string&
     PrepareCut(ws);
     const ChartStyle chart = PrepareChart(ws);
     PeptideLines lines;
-    MarkedLineCutter(ws.tables).Cut(text, lines);
+    CleavageRule(ws.tables, CleavageOptions{}).Split(text, lines);
     std::FILE* file = std::tmpfile();
     {
-        OutputStream out(fileno(file), QStringLiteral("table"));
+        OutputStream out(fileno(file));
         PredictTable table(out, ws.tables, chart.peaks);
         table.WriteCut("record", lines);
         out.Flush();

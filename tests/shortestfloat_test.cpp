@@ -1,4 +1,4 @@
-#include "throughput/shortestfloat.h"
+#include "tables/shortestfloat.h"
 
 #include <bit>
 #include <charconv>

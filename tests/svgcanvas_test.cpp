@@ -1,7 +1,7 @@
 // The vector canvas on a device of its own: what it writes while it draws, and what it leaves
 // out, each next to what the bitmap canvas paints for the same calls.
 #include "chart/imagecanvas.h"
-#include "cli/svgcanvas.h"
+#include "chart/svgcanvas.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>

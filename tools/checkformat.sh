@@ -13,5 +13,5 @@ if [[ $("$format" --version) != *" version 14."* ]]; then
     echo "$format is not clang-format 14: $("$format" --version)" >&2
     exit 1
 fi
-find app bench chart cli files model tests throughput tools ui -type f \
+find app bench calibration chart cli files model tables tests tools ui -type f \
     \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 "$format" --dry-run --Werror

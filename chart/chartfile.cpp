@@ -1,0 +1,103 @@
+#include "chart/chartfile.h"
+
+#include "chart/chartview.h"
+#include "chart/colour.h"
+#include "chart/imagecanvas.h"
+#include "chart/rendering.h"
+#include "chart/svgcanvas.h"
+#include "chart/bitmapfile.h"
+#include "files/messages.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QIODevice>
+#include <QImageWriter>
+
+namespace kelvo {
+
+namespace {
+
+// Encoded in memory first: the file is then written through SafeFileWriter, which sees every
+// short write, and is replaced only once all of it is there.
+FileWrite WriteBytes(const QString& path, const QByteArray& bytes) {
+    SafeFileWriter writer(path);
+    writer.Write(bytes);
+    return writer.Finish();
+}
+
+// The device an SVG document is written onto: pieces gathered and handed to the file writer in
+// large ones, so that the document is never held whole.
+class FileWriterDevice final : public QIODevice {
+  public:
+    explicit FileWriterDevice(SafeFileWriter& writer) : writer_(writer) {
+        open(QIODevice::WriteOnly);
+    }
+
+    bool Drain() {
+        const bool ok = writer_.Write(pending_);
+        pending_.clear();
+        return ok;
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        pending_.append(data, size);
+        if (pending_.size() >= kPieceBytes && !Drain()) {
+            return -1;
+        }
+        return size;
+    }
+
+  private:
+    static constexpr qsizetype kPieceBytes = 256 * 1024;
+    SafeFileWriter& writer_;
+    QByteArray pending_;
+};
+
+FileWrite WriteSvg(const QString& path, const CanvasColours& colours, const QString& title,
+                   const std::function<void(Canvas&)>& draw) {
+    SafeFileWriter writer(path);
+    FileWriterDevice device(writer);
+    SvgCanvas canvas(colours, device, title);
+    draw(canvas);
+    // A failed write has made the writer fail already, which then leaves the old file.
+    if (!canvas.Finish() || !device.Drain()) {
+        writer.Fail(Tr("the drawing could not be made"));
+    }
+    return writer.Finish();
+}
+
+FileWrite WritePng(const QString& path, const QImage& image) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter encoder(&buffer, "png");
+    if (!encoder.write(image)) {
+        return {false, CannotWrite(path, encoder.errorString()), 0};
+    }
+    return WriteBytes(path, buffer.data());
+}
+
+} // namespace
+
+FileWrite WriteDrawing(const QString& path, ChartFormat format, const CanvasColours& colours,
+                       const QString& title, const std::function<void(Canvas&)>& draw) {
+    if (format == ChartFormat::Svg) {
+        return WriteSvg(path, colours, title, draw);
+    }
+    ImageCanvas canvas(colours);
+    draw(canvas);
+    if (format == ChartFormat::Png) {
+        return WritePng(path, canvas.Bitmap());
+    }
+    return WriteBitmapFile(path, canvas.Bitmap());
+}
+
+FileWrite WriteChartFile(Workspace& ws, const QString& path, ChartFormat format,
+                         const QString& title) {
+    ChartView view;
+    return WriteDrawing(path, format, ApplicationCanvasColours(), title,
+                        [&](Canvas& canvas) { RedrawChart(ws, canvas, view); });
+}
+
+} // namespace kelvo

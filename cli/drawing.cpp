@@ -1,0 +1,125 @@
+#include "cli/drawing.h"
+
+#include "chart/chartfile.h"
+#include "chart/fitplot.h"
+#include "cli/calibration.h"
+#include "cli/subcommands.h"
+#include "files/messages.h"
+#include "files/sequencerecordreader.h"
+#include "model/cleavagelists.h"
+#include "model/digestion.h"
+#include "model/peptidelines.h"
+#include "model/workspace.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <string>
+
+namespace kelvo {
+
+namespace {
+
+// Puts the peptides of record under the cleavage options into the peptide box, as "make
+// peptide" puts its list there.
+void MakeCleavageList(const CommandLine& line, const SequenceRecord& record, Workspace& ws) {
+    const bool cuts = PrepareCut(ws);
+    CleavageLists cleavage(ws.tables, *line.cleavage);
+    if (!line.peptides) {
+        ws.T_can = cleavage.BoxList(cuts ? record.text : std::string_view());
+        return;
+    }
+    if (!line.cleavage->HasLengthLimits()) {
+        ws.T_can = BoxLines(record.text); // a typed list is not cut
+        return;
+    }
+    std::string box;
+    PeptideLines lines;
+    if (TypedList(record, box, lines)) {
+        cleavage.Keep(lines);
+        ws.T_can = CleavageLists::BoxList(lines);
+    }
+}
+
+} // namespace
+
+int DrawChartOfRecord(const CommandLine& line) {
+    std::optional<RunSetup> setup = SetUpRun(line);
+    if (!setup) {
+        return kExitFailed;
+    }
+    Workspace& ws = setup->ws;
+    const std::string& input = setup->inputs.front();
+    SequenceRecordReader& reader = *setup->readers.front();
+    SequenceRecord record;
+    SequenceRecord another;
+    if (reader.Next(record) && reader.Next(another)) {
+        ReportError(
+            line.subcommand,
+            Tr("%1 holds more than one record; chart draws one").arg(DisplayName(PathOf(input))));
+        return kExitFailed;
+    }
+    if (reader.Failed()) {
+        ReportError(line.subcommand, reader.Error());
+        return kExitFailed;
+    }
+    const QString title = QString::fromUtf8(RecordName(record).data(),
+                                            static_cast<qsizetype>(RecordName(record).size()));
+    if (line.cleavage) {
+        MakeCleavageList(line, record, ws);
+    } else if (line.peptides) {
+        ws.T_can = BoxLines(record.text);
+    } else {
+        ws.T_seq = std::move(record.text);
+        MakePeptideAction(ws);
+    }
+    if (ws.T_rt.empty()) {
+        ReportError(line.subcommand, Tr("nothing to draw: the retention text is empty"));
+        return kExitFailed;
+    }
+    if (ws.T_can.empty()) {
+        ReportError(line.subcommand,
+                    Tr("nothing to draw: %1 holds no peptides").arg(DisplayName(PathOf(input))));
+        return kExitFailed;
+    }
+    const FileWrite written = WriteChartFile(ws, PathOf(line.output), line.format, title);
+    if (!written.ok) {
+        ReportError(line.subcommand, written.error);
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+int EvaluateAndPlot(const CommandLine& line) {
+    const std::optional<Evaluation> evaluation = EvaluateSet(line);
+    if (!evaluation) {
+        return kExitFailed;
+    }
+    if (!line.plot.empty()) {
+        // The set by its file's name alone: a plot is shown to others, its folders are not.
+        const PlotLabels labels{evaluation->timeUnit,
+                                line.retentionFile.empty()
+                                    ? "the start-up retention text"
+                                    : QFileInfo(PathOf(line.retentionFile)).fileName().toStdString()};
+        const FileWrite written = WriteFitPlot(PathOf(line.plot), line.plotFormat, evaluation->sums,
+                                               evaluation->times, evaluation->figures, labels);
+        if (!written.ok) {
+            ReportError(line.subcommand, written.error);
+            return kExitFailed;
+        }
+    }
+    return WriteFigures(evaluation->figures);
+}
+
+SubcommandHandler DrawingHandlerOf(Subcommand subcommand) {
+    switch (subcommand) {
+    case Subcommand::Chart:
+        return DrawChartOfRecord;
+    case Subcommand::Evaluate:
+        return EvaluateAndPlot;
+    default:
+        return HandlerOf(subcommand); // nothing to draw
+    }
+}
+
+} // namespace kelvo

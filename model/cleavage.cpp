@@ -1,0 +1,187 @@
+#include "model/cleavage.h"
+
+#include "model/residues.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelvo {
+
+namespace {
+
+// The capital a byte is cleaned to, or 0 when cleaning drops it.
+constexpr unsigned char CleanedLetter(std::size_t byte) {
+    if (byte >= 'a' && byte <= 'z') {
+        return static_cast<unsigned char>(byte - 'a' + 'A');
+    }
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte) : 0;
+}
+
+} // namespace
+
+bool CleavageOptions::HasLengthLimits() const {
+    return minLength != 0 || maxLength != std::numeric_limits<std::size_t>::max();
+}
+
+CleavageRule::CleavageRule(const ParameterTables& tables, const CleavageOptions& options)
+    : options_(options) {
+    const bool sides = options.side == CleavageSide::Sides;
+    for (std::size_t byte = 0; byte < next_.size(); ++byte) {
+        const unsigned char letter = CleanedLetter(byte);
+        if (letter == 0) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(ResidueSlot(static_cast<char>(letter)));
+        const bool nTerm = tables.nTermCut[slot] != 0;
+        const bool cTerm = tables.cTermCut[slot] != 0;
+        const bool noneBefore =
+            options.noCutBefore.find(static_cast<char>(letter)) != std::string::npos;
+        const bool cutBefore = !noneBefore && (sides ? nTerm : nTerm || cTerm);
+        next_[byte] = static_cast<std::uint16_t>((sides && cTerm ? kAfterCut : kAfterLetter) * 256);
+        for (unsigned state = kNoLetterYet; state <= kAfterCut; ++state) {
+            const bool cut =
+                state != kNoLetterYet && (cutBefore || (state == kAfterCut && !noneBefore));
+            const std::size_t at = state * 256 + byte;
+            pieces_[at] = cut ? '\n' | letter << 8 | 2U << 16 : letter | 1U << 16;
+            marked_[at] = static_cast<unsigned char>(letter | (cut ? kSiteMark : 0U));
+        }
+    }
+}
+
+// Before the first letter no cut is made, except by the rule of "make peptide", which begins an
+// empty line there when the first letter is a site.
+unsigned CleavageRule::FirstState() const {
+    return (options_.side == CleavageSide::Before ? kAfterLetter : kNoLetterYet) * 256;
+}
+
+// The loops below never branch: a branch on sites would guess wrong at about every tenth
+// residue. What a byte adds comes from a table for the state, and the state moves on by a
+// conditional move, never waiting for a load.
+
+char* CleavageRule::Write(std::string_view text, char* out, WriteState& state) const {
+    unsigned at = std::max(state.state, FirstState());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const std::uint32_t piece = pieces_[at + byte];
+        const auto bytes = static_cast<std::uint16_t>(piece);
+        std::memcpy(out, &bytes, sizeof bytes);
+        out += piece >> 16;
+        const unsigned next = next_[byte];
+        at = next != 0 ? next : at;
+    }
+    state.state = at;
+    return out;
+}
+
+namespace {
+
+// Replaces lines with the letters of text and the starts of its lines, each byte's letter (0 for
+// a byte cleaning drops) taken from mark(byte), which sets kSiteMark where a line begins. Branch
+// free: every byte stores its letter and the start of a line, and the letters grow by a kept
+// byte, the starts by a marked one. The starts are made room for block by block, so that they
+// take room for the lines there are, not for every byte.
+template <class Mark> void CutIntoLines(std::string_view text, PeptideLines& lines, Mark&& mark) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    const std::size_t size = text.size();
+    lines.letters.resize(size + PeptideLines::kPadding);
+    auto* const letters = reinterpret_cast<unsigned char*>(lines.letters.data());
+    std::size_t length = 0;
+    std::size_t count = 1;
+    lines.starts.assign(1, 0);
+    for (std::size_t from = 0; from < size; from += kBlock) {
+        const std::size_t to = std::min(size, from + kBlock);
+        lines.starts.resize(count + (to - from) + 1);
+        std::size_t* const starts = lines.starts.data();
+        for (std::size_t i = from; i < to; ++i) {
+            const unsigned char letter = mark(static_cast<unsigned char>(text[i]));
+            letters[length] = letter;
+            starts[count] = length;
+            count += letter >> 7;
+            length += letter != 0 ? 1 : 0;
+        }
+    }
+    lines.starts.resize(count + 1);
+    lines.starts[count] = length;
+    std::memset(letters + length, 0, PeptideLines::kPadding);
+    lines.letters.resize(length + PeptideLines::kPadding);
+}
+
+} // namespace
+
+void CleavageRule::Split(std::string_view text, PeptideLines& segments) const {
+    if (options_.side == CleavageSide::Before) {
+        // Every letter leaves the walk after a letter not cut after, so one row of the table
+        // serves: the byte alone tells its letter and whether a line begins there.
+        const unsigned char* const row = &marked_[kAfterLetter * 256];
+        CutIntoLines(text, segments, [row](unsigned char byte) { return row[byte]; });
+        return;
+    }
+    unsigned at = FirstState();
+    CutIntoLines(text, segments, [&](unsigned char byte) {
+        const unsigned char letter = marked_[at + byte];
+        const unsigned next = next_[byte];
+        at = next != 0 ? next : at;
+        return letter;
+    });
+}
+
+std::uint32_t CleavageRule::CutsInside(std::string_view peptide) const {
+    std::uint32_t cuts = 0;
+    unsigned at = kNoLetterYet * 256; // the start of a peptide is no cut inside it
+    for (const char c : peptide) {
+        const auto byte = static_cast<unsigned char>(c);
+        cuts += marked_[at + byte] >> 7;
+        const unsigned next = next_[byte];
+        at = next != 0 ? next : at;
+    }
+    return cuts;
+}
+
+void PeptideJoiner::Join(const PeptideLines& segments, std::size_t first, std::size_t count,
+                         PeptideLines& peptides, std::vector<PeptideSpan>& spans) const {
+    peptides.Clear();
+    spans.clear();
+    const std::size_t* const starts = segments.starts.data();
+    const std::size_t last = segments.LineCount() - 1;
+    if (starts[last + 1] == 0) {
+        return; // no letters, no peptides
+    }
+    const auto missed = static_cast<std::size_t>(options_.missed);
+    for (std::size_t i = first; i < std::min(first + count, last + 1); ++i) {
+        const std::size_t start = starts[i];
+        if (starts[i + 1] == start) { // the empty first line of "make peptide"
+            if (options_.minLength == 0) {
+                peptides.AddLine({});
+                spans.push_back({start, 0});
+            }
+            continue;
+        }
+        for (std::size_t j = i; j <= std::min(last, i + missed); ++j) {
+            const std::size_t length = starts[j + 1] - start;
+            if (length > options_.maxLength) {
+                break;
+            }
+            if (length < options_.minLength) {
+                continue;
+            }
+            const std::size_t at = peptides.letters.size();
+            peptides.AddLine(std::string_view(segments.letters).substr(start, length));
+            // Only where a line begins is a letter marked, and never on the first line.
+            char* const letters = peptides.letters.data() + at;
+            for (std::size_t k = 0; k < length; ++k) {
+                letters[k] = static_cast<char>(static_cast<unsigned char>(letters[k]) & ~kSiteMark);
+            }
+            if (!spans.empty()) {
+                letters[0] = static_cast<char>(static_cast<unsigned char>(letters[0]) | kSiteMark);
+            }
+            spans.push_back({start, static_cast<std::uint32_t>(j - i)});
+        }
+    }
+    peptides.Pad();
+}
+
+std::size_t PeptideJoiner::SegmentsFor(std::size_t lines) const {
+    return std::max<std::size_t>(1, lines / (static_cast<std::size_t>(options_.missed) + 1));
+}
+
+} // namespace kelvo

@@ -1,0 +1,73 @@
+#include "tables/digestrecord.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace kelvo {
+
+namespace {
+
+// A long sequence is cut block by block, so the buffer never holds more than one block's list.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// Appends the digest of one record, its list written block by block by write(block, out),
+// which writes at most room(block size) bytes.
+template <class Write, class Room>
+void WriteDigestBlocks(OutputStream& out, std::string_view header, std::string_view sequence,
+                       Write&& write, Room&& room) {
+    WriteDigestHeader(out, header);
+    std::size_t listSize = 0;
+    while (!sequence.empty()) {
+        const std::string_view block = sequence.substr(0, kBlockBytes);
+        char* const start = out.Reserve(room(block.size()));
+        const auto length = static_cast<std::size_t>(write(block, start) - start);
+        out.Commit(length);
+        listSize += length;
+        sequence.remove_prefix(block.size());
+    }
+    if (listSize != 0) {
+        out.Append("\n");
+    }
+}
+
+} // namespace
+
+void WriteDigestHeader(OutputStream& out, std::string_view header) {
+    char* line = out.Reserve(header.size() + 2);
+    line[0] = '>';
+    std::memcpy(line + 1, header.data(), header.size());
+    line[header.size() + 1] = '\n';
+    out.Commit(header.size() + 2);
+}
+
+void WriteDigestRecord(OutputStream& out, std::string_view header, const PeptideCutter& cutter,
+                       std::string_view sequence) {
+    WriteDigestBlocks(
+        out, header, sequence,
+        [&](std::string_view block, char* at) { return cutter.Write(block, at); },
+        [](std::size_t size) { return PeptideCutter::Room(size); });
+}
+
+void WriteDigestRecord(OutputStream& out, std::string_view header, const CleavageRule& rule,
+                       std::string_view sequence) {
+    CleavageRule::WriteState state;
+    WriteDigestBlocks(
+        out, header, sequence,
+        [&](std::string_view block, char* at) { return rule.Write(block, at, state); },
+        [](std::size_t size) { return CleavageRule::Room(size); });
+}
+
+void WriteDigestLines(OutputStream& out, const PeptideLines& peptides, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t length = peptides.starts[k + 1] - peptides.starts[k];
+        char* const line = out.Reserve(length + 1);
+        const char* const letters = peptides.letters.data() + peptides.starts[k];
+        for (std::size_t i = 0; i < length; ++i) {
+            line[i] = static_cast<char>(static_cast<unsigned char>(letters[i]) & ~kSiteMark);
+        }
+        line[length] = '\n';
+        out.Commit(length + 1);
+    }
+}
+
+} // namespace kelvo

@@ -1,0 +1,31 @@
+#pragma once
+
+// What digest writes for each record: the streaming cut, straight into the output.
+#include "model/digestion.h"
+#include "model/cleavage.h"
+#include "tables/outputstream.h"
+#include "model/peptidelines.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace kelvo {
+
+/// Appends the digest of one record: ">", its header and LF, then the peptide list cutter
+/// writes for sequence (a cutter ending lines with LF) and an LF after its last line; a list
+/// that comes out empty adds nothing after the header. A long sequence is cut block by block.
+void WriteDigestRecord(OutputStream& out, std::string_view header, const PeptideCutter& cutter,
+                       std::string_view sequence);
+
+/// Appends the digest of one record as the other WriteDigestRecord does, with the peptide list
+/// rule writes (CleavageRule::Write) for sequence.
+void WriteDigestRecord(OutputStream& out, std::string_view header, const CleavageRule& rule,
+                       std::string_view sequence);
+
+/// Appends ">", header and LF: the start of a digest record whose peptides follow.
+void WriteDigestHeader(OutputStream& out, std::string_view header);
+
+/// Appends the first count lines of peptides, without their site marks, each ended by LF.
+void WriteDigestLines(OutputStream& out, const PeptideLines& peptides, std::size_t count);
+
+} // namespace kelvo

@@ -1,0 +1,4 @@
+// A table writer that reaches into Qt.
+#include "model/peptidelines.h"
+
+#include <QString>
