@@ -3,13 +3,13 @@
 // Run:  build/default/bench/kelvo_calibration_bench
 // The table is a synthetic one (kelvo_synthetic_measured, Guo 1986 pH 2.0 values plus noise of
 // 1.5 min) written into a new temporary folder and removed afterwards.
-#include "chart/imagecanvas.h"
-#include "calibration/reporttext.h"
 #include "calibration/fitfigures.h"
-#include "chart/fitplot.h"
-#include "files/measuredtablefile.h"
+#include "calibration/reporttext.h"
 #include "calibration/retentionfit.h"
+#include "chart/fitplot.h"
+#include "chart/imagecanvas.h"
 #include "chart/svgcanvas.h"
+#include "files/measuredtablefile.h"
 #include "model/parametertables.h"
 #include "model/workspace.h"
 

@@ -1,5 +1,8 @@
 #include "calibration/measuredtable.h"
 
+#include "model/asciitext.h"
+#include "model/digestion.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -59,7 +62,7 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string_
 std::string LowerCase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
+        if (IsCapital(c)) {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
@@ -194,9 +197,9 @@ MeasuredTable ParseMeasuredTable(std::string_view text) {
         }
         const std::size_t start = table.letters.size();
         for (const char c : fields[columns.peptide]) {
-            const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-            if (upper >= 'A' && upper <= 'Z') {
-                table.letters.push_back(upper);
+            const char letter = kCleanedByte[static_cast<unsigned char>(c)];
+            if (letter != 0) {
+                table.letters.push_back(letter);
             }
         }
         if (read == TimeRead::NotANumber || table.letters.size() == start) {

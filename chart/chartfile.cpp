@@ -1,11 +1,11 @@
 #include "chart/chartfile.h"
 
+#include "chart/bitmapfile.h"
 #include "chart/chartview.h"
 #include "chart/colour.h"
 #include "chart/imagecanvas.h"
 #include "chart/rendering.h"
 #include "chart/svgcanvas.h"
-#include "chart/bitmapfile.h"
 #include "files/messages.h"
 
 #include <QBuffer>

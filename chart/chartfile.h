@@ -2,8 +2,8 @@
 
 // The chart of one record, drawn as the window draws it and written into a file.
 #include "chart/canvas.h"
-#include "chart/colour.h"
 #include "chart/chartformat.h"
+#include "chart/colour.h"
 #include "files/fileio.h"
 #include "model/workspace.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The plot of evaluate: measured time against summed retention, drawn on a chart canvas.
+#include "calibration/fitfigures.h"
 #include "chart/canvas.h"
 #include "chart/chartformat.h"
-#include "calibration/fitfigures.h"
 #include "files/fileio.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "chart/canvas.h"
-#include "chart/peakplace.h"
 #include "chart/chartview.h"
+#include "chart/peakplace.h"
 #include "model/workspace.h"
 
 #include <string_view>

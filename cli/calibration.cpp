@@ -1,10 +1,10 @@
 #include "cli/calibration.h"
 
-#include "cli/drawingprogram.h"
 #include "calibration/measuredtable.h"
 #include "calibration/reporttext.h"
-#include "files/measuredtablefile.h"
+#include "cli/drawingprogram.h"
 #include "cli/subcommands.h"
+#include "files/measuredtablefile.h"
 #include "files/parameterfile.h"
 #include "model/asciitext.h"
 #include "model/parametertables.h"

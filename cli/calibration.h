@@ -2,9 +2,9 @@
 
 // The two subcommands that weigh retention values against measured times: evaluate tells how
 // well a set predicts them, fit makes a set of the user's column.
-#include "cli/commandline.h"
 #include "calibration/fitfigures.h"
 #include "calibration/retentionfit.h"
+#include "cli/commandline.h"
 
 #include <optional>
 #include <span>

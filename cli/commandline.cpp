@@ -2,7 +2,6 @@
 
 #include "cli/calibration.h"
 #include "cli/subcommands.h"
-
 #include "model/asciitext.h"
 #include "model/leadingnumber.h"
 
@@ -58,7 +57,8 @@ constexpr std::array<SubcommandInfo, 5> kSubcommands{{
      "mass (its monoisotopic mass in daltons).",
      "[INPUT...]",
      "a sequence file, plain text or FASTA, gzipped or not; - or none reads standard input"},
-    {Subcommand::Chart, RunChart, kChart, "chart", "the chart of one record, as a BMP, PNG or SVG file",
+    {Subcommand::Chart, RunChart, kChart, "chart",
+     "the chart of one record, as a BMP, PNG or SVG file",
      "Draws the chart of one record, as \"make peptide\" and \"draw chart\" draw it, and writes "
      "it: a BMP file as \"save chart\" saves it, a PNG file of the same pixels, or an SVG drawing.",
      "[INPUT]", "a sequence file of one record, gzipped or not; - or none reads standard input",
@@ -315,9 +315,8 @@ std::string CheckValue(const OptionInfo& info, const std::string& value, Subcomm
         }
         return {};
     case ValueKind::Letters:
-        if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) {
-                return IsAsciiLetter(c);
-            })) {
+        if (value.empty() ||
+            !std::all_of(value.begin(), value.end(), [](char c) { return IsAsciiLetter(c); })) {
             return option + " takes letters A to Z, not " + Quoted(value);
         }
         return {};

@@ -48,8 +48,8 @@ struct CommandLine {
     /// The cleavage options, when any of them is given; none keeps the rule of "make peptide"
     /// and predict's seven columns.
     std::optional<CleavageOptions> cleavage;
-    bool noHeader = false;           ///< predict writes no line of column names
-    std::vector<std::string> inputs; ///< as given; "-" is standard input, none means "-"
+    bool noHeader = false;              ///< predict writes no line of column names
+    std::vector<std::string> inputs;    ///< as given; "-" is standard input, none means "-"
     std::vector<std::string> arguments; ///< the whole command line, the program's name first
 };
 

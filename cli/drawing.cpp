@@ -23,10 +23,10 @@ namespace {
 // Puts the peptides of record under the cleavage options into the peptide box, as "make
 // peptide" puts its list there.
 void MakeCleavageList(const CommandLine& line, const SequenceRecord& record, Workspace& ws) {
-    const bool cuts = PrepareCut(ws);
+    const bool hasRestriction = PrepareCut(ws);
     CleavageLists cleavage(ws.tables, *line.cleavage);
     if (!line.peptides) {
-        ws.T_can = cleavage.BoxList(cuts ? record.text : std::string_view());
+        ws.T_can = cleavage.BoxList(TextToCut(record, hasRestriction));
         return;
     }
     if (!line.cleavage->HasLengthLimits()) {
@@ -97,10 +97,11 @@ int EvaluateAndPlot(const CommandLine& line) {
     }
     if (!line.plot.empty()) {
         // The set by its file's name alone: a plot is shown to others, its folders are not.
-        const PlotLabels labels{evaluation->timeUnit,
-                                line.retentionFile.empty()
-                                    ? "the start-up retention text"
-                                    : QFileInfo(PathOf(line.retentionFile)).fileName().toStdString()};
+        const PlotLabels labels{
+            evaluation->timeUnit,
+            line.retentionFile.empty()
+                ? "the start-up retention text"
+                : QFileInfo(PathOf(line.retentionFile)).fileName().toStdString()};
         const FileWrite written = WriteFitPlot(PathOf(line.plot), line.plotFormat, evaluation->sums,
                                                evaluation->times, evaluation->figures, labels);
         if (!written.ok) {

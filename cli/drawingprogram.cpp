@@ -32,10 +32,10 @@ int RunInDrawingProgram(const CommandLine& line) {
         ::execv(program.c_str(), argv.data());
     }
     const int error = program.empty() ? ENOENT : errno;
-    ReportError(line.subcommand, "cannot start the drawing program " +
-                                     (program.empty() ? std::string(KELVO_DRAWING_PROGRAM)
-                                                      : program) +
-                                     ": " + std::strerror(error));
+    ReportError(line.subcommand,
+                "cannot start the drawing program " +
+                    (program.empty() ? std::string(KELVO_DRAWING_PROGRAM) : program) + ": " +
+                    std::strerror(error));
     return kExitFailed;
 }
 

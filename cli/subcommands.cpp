@@ -2,18 +2,18 @@
 
 #include "chart/peakplace.h"
 #include "chart/settings.h"
-#include "model/cleavagelists.h"
+#include "cli/drawingprogram.h"
 #include "files/messages.h"
 #include "files/parameterfile.h"
 #include "files/sequencerecordreader.h"
 #include "model/asciitext.h"
+#include "model/cleavagelists.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
+#include "model/peptidelines.h"
 #include "model/workspace.h"
-#include "cli/drawingprogram.h"
 #include "tables/digestrecord.h"
 #include "tables/outputstream.h"
-#include "model/peptidelines.h"
 #include "tables/predicttable.h"
 
 #include <QFile>
@@ -93,7 +93,8 @@ RecordUse UseOf(const CommandLine& line) {
 
 // Opens every input once, before anything is written: a mistyped name fails first, and a FIFO
 // is never opened a second time (its writer would meet a closed pipe).
-FileRead OpenInputs(const std::vector<std::string>& inputs, RecordUse use, SequenceReaders& readers) {
+FileRead OpenInputs(const std::vector<std::string>& inputs, RecordUse use,
+                    SequenceReaders& readers) {
     for (const std::string& input : inputs) {
         readers.push_back(std::make_unique<SequenceRecordReader>(PathOf(input), input, use));
         if (readers.back()->Failed()) {
@@ -107,7 +108,9 @@ FileRead OpenInputs(const std::vector<std::string>& inputs, RecordUse use, Seque
 int Finish(Subcommand subcommand, OutputStream& out) {
     out.Flush();
     if (out.State() == OutputState::Failed) {
-        ReportError(subcommand, CannotWrite(Tr("standard output"), QString::fromLocal8Bit(std::strerror(out.ErrorNumber()))));
+        ReportError(subcommand,
+                    CannotWrite(Tr("standard output"),
+                                QString::fromLocal8Bit(std::strerror(out.ErrorNumber()))));
         return kExitFailed;
     }
     return kExitDone;
@@ -155,6 +158,10 @@ std::optional<RunSetup> SetUpRun(const CommandLine& line) {
     return setup;
 }
 
+std::string_view TextToCut(const SequenceRecord& record, bool hasRestriction) {
+    return hasRestriction ? std::string_view(record.text) : std::string_view();
+}
+
 bool TypedList(const SequenceRecord& record, std::string& box, PeptideLines& lines) {
     box = UpperCaseAscii(BoxLines(record.text));
     if (box.empty()) {
@@ -187,12 +194,12 @@ int RunDigest(const CommandLine& line) {
     }
     // "make peptide" on every record, the restriction box parsed once for all of them; cut
     // straight from the record into the output, as only the window needs the cleaned text.
-    const bool cuts = PrepareCut(setup->ws);
+    const bool hasRestriction = PrepareCut(setup->ws);
     const PeptideCutter cutter(setup->ws.tables, PeptideLineBreak::Lf);
     OutputStream out(STDOUT_FILENO);
     if (!line.cleavage) {
         return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
-            WriteDigestRecord(out, record.header, cutter, cuts ? record.text : std::string_view());
+            WriteDigestRecord(out, record.header, cutter, TextToCut(record, hasRestriction));
         });
     }
     // The cleavage options: each peptide of the cut on its own is written as it is cut, else
@@ -200,7 +207,7 @@ int RunDigest(const CommandLine& line) {
     CleavageLists cleavage(setup->ws.tables, *line.cleavage);
     const bool asCut = line.cleavage->KeepsEverySegment();
     return ForEachRecord(line.subcommand, setup->readers, out, [&](SequenceRecord& record) {
-        const std::string_view sequence = cuts ? record.text : std::string_view();
+        const std::string_view sequence = TextToCut(record, hasRestriction);
         if (asCut) {
             WriteDigestRecord(out, record.header, cleavage.Rule(), sequence);
             return;
@@ -216,7 +223,7 @@ int RunDigest(const CommandLine& line) {
 namespace {
 
 // The predict rows under the cleavage options, with their four columns.
-int PredictCleavage(const CommandLine& line, RunSetup& setup, bool cuts, bool retention,
+int PredictCleavage(const CommandLine& line, RunSetup& setup, bool hasRestriction, bool retention,
                     PredictTable& table, OutputStream& out) {
     CleavageLists cleavage(setup.ws.tables, *line.cleavage);
     PeptideLines lines;
@@ -233,7 +240,7 @@ int PredictCleavage(const CommandLine& line, RunSetup& setup, bool cuts, bool re
             }
             return;
         }
-        cleavage.ForEachPart(cuts ? record.text : std::string_view(),
+        cleavage.ForEachPart(TextToCut(record, hasRestriction),
                              [&](const PeptideLines& part, const PeptideSpan* spans,
                                  std::size_t count) { table.WriteSpans(part, count, spans); });
     });
@@ -249,7 +256,7 @@ int RunPredict(const CommandLine& line) {
     Workspace& ws = setup->ws;
     // What "make peptide" and "draw chart" read before they work, read once for all records.
     const bool retention = !ws.T_rt.empty();
-    const bool cuts = PrepareCut(ws);
+    const bool hasRestriction = PrepareCut(ws);
     const ChartStyle chart = PrepareChart(ws);
     const CleavageRule cutter(ws.tables, CleavageOptions{});
 
@@ -259,7 +266,7 @@ int RunPredict(const CommandLine& line) {
         table.WriteColumns(line.cleavage.has_value());
     }
     if (line.cleavage) {
-        return PredictCleavage(line, *setup, cuts, retention, table, out);
+        return PredictCleavage(line, *setup, hasRestriction, retention, table, out);
     }
     PeptideLines lines;
     std::string box;
@@ -274,7 +281,7 @@ int RunPredict(const CommandLine& line) {
             }
             return;
         }
-        cutter.Split(cuts ? record.text : std::string_view(), lines);
+        cutter.Split(TextToCut(record, hasRestriction), lines);
         if (lines.starts.back() != 0) { // no letters: one empty line, no list
             table.WriteCut(RecordName(record), lines);
         }

@@ -66,6 +66,10 @@ std::optional<RunSetup> SetUpRun(const CommandLine& line);
 /// The record's name in the predict table: the first word of its header, else the file's name.
 std::string_view RecordName(const SequenceRecord& record);
 
+/// What "make peptide" cuts of record: its sequence, or nothing when the restriction box is
+/// empty (hasRestriction false, as PrepareCut returns), as then it makes no list.
+std::string_view TextToCut(const SequenceRecord& record, bool hasRestriction);
+
 /// The peptide list of a record typed into the peptide box, as "draw chart" reads the box: box
 /// becomes the box's text and lines the lines its walk visits. False when the box is empty, as
 /// then "draw chart" draws nothing.

@@ -1,23 +1,12 @@
 #include "model/cleavage.h"
 
+#include "model/digestion.h"
 #include "model/residues.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace kelvo {
-
-namespace {
-
-// The capital a byte is cleaned to, or 0 when cleaning drops it.
-constexpr unsigned char CleanedLetter(std::size_t byte) {
-    if (byte >= 'a' && byte <= 'z') {
-        return static_cast<unsigned char>(byte - 'a' + 'A');
-    }
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte) : 0;
-}
-
-} // namespace
 
 bool CleavageOptions::HasLengthLimits() const {
     return minLength != 0 || maxLength != std::numeric_limits<std::size_t>::max();
@@ -26,8 +15,8 @@ bool CleavageOptions::HasLengthLimits() const {
 CleavageRule::CleavageRule(const ParameterTables& tables, const CleavageOptions& options)
     : options_(options) {
     const bool sides = options.side == CleavageSide::Sides;
-    for (std::size_t byte = 0; byte < next_.size(); ++byte) {
-        const unsigned char letter = CleanedLetter(byte);
+    for (std::size_t byte = 0; byte < nextRow_.size(); ++byte) {
+        const auto letter = static_cast<unsigned char>(kCleanedByte[byte]);
         if (letter == 0) {
             continue;
         }
@@ -37,21 +26,22 @@ CleavageRule::CleavageRule(const ParameterTables& tables, const CleavageOptions&
         const bool noneBefore =
             options.noCutBefore.find(static_cast<char>(letter)) != std::string::npos;
         const bool cutBefore = !noneBefore && (sides ? nTerm : nTerm || cTerm);
-        next_[byte] = static_cast<std::uint16_t>((sides && cTerm ? kAfterCut : kAfterLetter) * 256);
+        nextRow_[byte] =
+            static_cast<std::uint16_t>(StateRow(sides && cTerm ? kAfterCut : kAfterLetter));
         for (unsigned state = kNoLetterYet; state <= kAfterCut; ++state) {
             const bool cut =
                 state != kNoLetterYet && (cutBefore || (state == kAfterCut && !noneBefore));
-            const std::size_t at = state * 256 + byte;
-            pieces_[at] = cut ? '\n' | letter << 8 | 2U << 16 : letter | 1U << 16;
-            marked_[at] = static_cast<unsigned char>(letter | (cut ? kSiteMark : 0U));
+            const std::size_t at = StateRow(state) + byte;
+            byteOutput_[at] = cut ? '\n' | letter << 8 | 2U << 16 : letter | 1U << 16;
+            markedLetter_[at] = static_cast<unsigned char>(letter | (cut ? kSiteMark : 0U));
         }
     }
 }
 
 // Before the first letter no cut is made, except by the rule of "make peptide", which begins an
 // empty line there when the first letter is a site.
-unsigned CleavageRule::FirstState() const {
-    return (options_.side == CleavageSide::Before ? kAfterLetter : kNoLetterYet) * 256;
+unsigned CleavageRule::FirstRow() const {
+    return StateRow(options_.side == CleavageSide::Before ? kAfterLetter : kNoLetterYet);
 }
 
 // The loops below never branch: a branch on sites would guess wrong at about every tenth
@@ -59,17 +49,17 @@ unsigned CleavageRule::FirstState() const {
 // conditional move, never waiting for a load.
 
 char* CleavageRule::Write(std::string_view text, char* out, WriteState& state) const {
-    unsigned at = std::max(state.state, FirstState());
+    unsigned row = std::max(state.row, FirstRow());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const std::uint32_t piece = pieces_[at + byte];
-        const auto bytes = static_cast<std::uint16_t>(piece);
+        const std::uint32_t output = byteOutput_[row + byte];
+        const auto bytes = static_cast<std::uint16_t>(output);
         std::memcpy(out, &bytes, sizeof bytes);
-        out += piece >> 16;
-        const unsigned next = next_[byte];
-        at = next != 0 ? next : at;
+        out += output >> 16;
+        const unsigned next = nextRow_[byte];
+        row = next != 0 ? next : row;
     }
-    state.state = at;
+    state.row = row;
     return out;
 }
 
@@ -112,27 +102,27 @@ void CleavageRule::Split(std::string_view text, PeptideLines& segments) const {
     if (options_.side == CleavageSide::Before) {
         // Every letter leaves the walk after a letter not cut after, so one row of the table
         // serves: the byte alone tells its letter and whether a line begins there.
-        const unsigned char* const row = &marked_[kAfterLetter * 256];
-        CutIntoLines(text, segments, [row](unsigned char byte) { return row[byte]; });
+        const unsigned char* const letters = &markedLetter_[StateRow(kAfterLetter)];
+        CutIntoLines(text, segments, [letters](unsigned char byte) { return letters[byte]; });
         return;
     }
-    unsigned at = FirstState();
+    unsigned row = FirstRow();
     CutIntoLines(text, segments, [&](unsigned char byte) {
-        const unsigned char letter = marked_[at + byte];
-        const unsigned next = next_[byte];
-        at = next != 0 ? next : at;
+        const unsigned char letter = markedLetter_[row + byte];
+        const unsigned next = nextRow_[byte];
+        row = next != 0 ? next : row;
         return letter;
     });
 }
 
 std::uint32_t CleavageRule::CutsInside(std::string_view peptide) const {
     std::uint32_t cuts = 0;
-    unsigned at = kNoLetterYet * 256; // the start of a peptide is no cut inside it
+    unsigned row = StateRow(kNoLetterYet); // the start of a peptide is no cut inside it
     for (const char c : peptide) {
         const auto byte = static_cast<unsigned char>(c);
-        cuts += marked_[at + byte] >> 7;
-        const unsigned next = next_[byte];
-        at = next != 0 ? next : at;
+        cuts += markedLetter_[row + byte] >> 7;
+        const unsigned next = nextRow_[byte];
+        row = next != 0 ? next : row;
     }
     return cuts;
 }

@@ -61,7 +61,7 @@ class CleavageRule {
 
     /// What Write carries from one block of a sequence to the next; a new sequence starts anew.
     struct WriteState {
-        unsigned state = kNoLetterYet; ///< the state of the walk, times 256
+        unsigned row = kNoLetterYet * 256; ///< the table row of the walk's state (StateRow)
     };
 
     /// Bytes Write may scribble on beyond the end of the list it writes.
@@ -93,16 +93,22 @@ class CleavageRule {
     static constexpr unsigned kAfterLetter = 1;
     static constexpr unsigned kAfterCut = 2;
 
-    unsigned FirstState() const;
-    // What a byte adds to a list in each state, the state times 256 and the byte its index: a
-    // line break and its capital, its capital, or nothing, in the low two bytes (the line break
-    // first), so that two bytes are always stored, and how many of them count above them.
-    std::array<std::uint32_t, 3 * 256> pieces_{};
-    std::array<unsigned char, 3 * 256> marked_{}; ///< the capital, marked at a cut, as pieces_
-    // The state after each byte times 256, 0 for a byte that is no letter and leaves the state
+    // The tables below hold a row of 256 entries, one for each byte, for each state; a walk
+    // keeps the offset of its state's row, state × 256, so that an entry is row + byte.
+    static constexpr unsigned StateRow(unsigned state) { return state * 256; }
+
+    unsigned FirstRow() const;
+    // What a byte adds to a list in each state: a line break and its capital, its capital, or
+    // nothing, in the low two bytes (the line break first), so that two bytes are always
+    // stored, and how many of them count above them.
+    std::array<std::uint32_t, 3 * 256> byteOutput_{};
+    /// The capital each byte is cleaned to in each state, carrying kSiteMark at a cut; 0 for a
+    /// byte that cleaning drops.
+    std::array<unsigned char, 3 * 256> markedLetter_{};
+    // The row of the state after each byte, 0 for a byte that is no letter and leaves the state
     // as it is. A table of its own, read by the byte alone: the next state never waits for a
     // load that waits for the state before.
-    std::array<std::uint16_t, 256> next_{};
+    std::array<std::uint16_t, 256> nextRow_{};
     CleavageOptions options_;
 };
 

@@ -1,5 +1,7 @@
 #include "model/masses.h"
 
+#include "model/asciitext.h"
+
 namespace kelvo {
 
 // data/masses/residue-masses.tsv, in units of 1e-7 Da.
@@ -36,9 +38,9 @@ const std::array<std::int64_t, 256> kMassOfByte = [] {
     std::array<std::int64_t, 256> masses{};
     masses.fill(-1);
     for (std::size_t byte = 0; byte < masses.size(); ++byte) {
-        const std::size_t letter = byte & 0x7F;
-        if (letter >= 'A' && letter <= 'Z') {
-            masses[byte] = kResidueMasses[letter - 'A'];
+        const auto letter = static_cast<char>(byte & 0x7F);
+        if (IsCapital(letter)) {
+            masses[byte] = kResidueMasses[static_cast<std::size_t>(letter - 'A')];
         }
     }
     return masses;

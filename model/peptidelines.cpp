@@ -1,5 +1,6 @@
 #include "model/peptidelines.h"
 
+#include "model/asciitext.h"
 #include "model/residues.h"
 #include "model/scanlines.h"
 
@@ -41,7 +42,7 @@ LineTotals::LineTotals(const ParameterTables& tables) : tables_(tables) {
     // so a line that has ended can go on reading a zero byte.
     for (std::size_t byte = 0; byte < values_.size(); ++byte) {
         const auto letter = static_cast<unsigned char>(byte & ~std::size_t{kSiteMark});
-        const bool isLetter = letter >= 'A' && letter <= 'Z';
+        const bool isLetter = IsCapital(static_cast<char>(letter));
         const auto slot = static_cast<std::size_t>(ResidueSlot(static_cast<char>(letter)));
         values_[byte] =
             isLetter ? Values{tables.retention[slot], tables.vertical[slot]} : Values{-0.0F, -0.0F};
@@ -71,7 +72,7 @@ struct Sums {
 // indices count from the first line summed and wrap below it; see Sum.
 struct Cursor {
     const unsigned char* at = nullptr;
-    std::size_t left = 0; ///< letters still to read
+    std::size_t remaining = 0; ///< letters still to read
     std::size_t line = 0;
     Sums sums{};
 };
@@ -129,9 +130,9 @@ void LineTotals::Sum(const PeptideLines& lines, std::size_t first, std::size_t c
     for (std::size_t k = 0; k < kCursors; ++k) {
         Cursor& cursor = cursors[k];
         cursor.at = letters + starts[runs[k]];
-        cursor.left = starts[runs[k + 1]] - starts[runs[k]];
+        cursor.remaining = starts[runs[k + 1]] - starts[runs[k]];
         cursor.line = (runs[k] == 0 ? 0 : runs[k] - 1) - first;
-        shortest = std::min(shortest, cursor.left);
+        shortest = std::min(shortest, cursor.remaining);
     }
     const Values* const values = values_.data();
     const Mask* const masks = masks_.data();
@@ -148,7 +149,7 @@ void LineTotals::Sum(const PeptideLines& lines, std::size_t first, std::size_t c
         Step(c3, values, masks, totals);
     }
     for (Cursor cursor : {c0, c1, c2, c3}) {
-        for (std::size_t i = shortest; i < cursor.left; ++i) {
+        for (std::size_t i = shortest; i < cursor.remaining; ++i) {
             Step(cursor, values, masks, totals);
         }
     }

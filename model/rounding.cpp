@@ -1,7 +1,6 @@
 #include "model/rounding.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <limits>
 

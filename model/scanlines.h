@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/asciitext.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@ enum class LineFilter {
 
 /// True when c passes the filter; no byte outside ASCII ever does.
 constexpr bool PassesFilter(char c, LineFilter filter) {
-    const bool capital = c >= 'A' && c <= 'Z';
+    const bool capital = IsCapital(c);
     return filter == LineFilter::Letter ? capital : capital || (c >= '-' && c <= ':');
 }
 

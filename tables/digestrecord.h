@@ -1,10 +1,10 @@
 #pragma once
 
 // What digest writes for each record: the streaming cut, straight into the output.
-#include "model/digestion.h"
 #include "model/cleavage.h"
-#include "tables/outputstream.h"
+#include "model/digestion.h"
 #include "model/peptidelines.h"
+#include "tables/outputstream.h"
 
 #include <cstddef>
 #include <string_view>

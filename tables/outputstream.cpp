@@ -8,8 +8,7 @@
 namespace kelvo {
 
 OutputStream::OutputStream(int fd)
-    : fd_(fd), buffer_(new char[2 * kFlushBytes]),
-      capacity_(2 * kFlushBytes) {}
+    : fd_(fd), buffer_(new char[2 * kFlushBytes]), capacity_(2 * kFlushBytes) {}
 
 void OutputStream::WriteOut(const char* data, std::size_t size) {
     while (state_ == OutputState::Open && size > 0) {

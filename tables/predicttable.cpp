@@ -1,8 +1,8 @@
 #include "tables/predicttable.h"
 
-#include "tables/numbertexts.h"
 #include "chart/peakplace.h"
 #include "model/peptidemasses.h"
+#include "tables/numbertexts.h"
 #include "tables/shortestfloat.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 // The table predict writes, record by record.
 #include "chart/peakplace.h"
-#include "model/parametertables.h"
 #include "model/cleavage.h"
-#include "tables/outputstream.h"
+#include "model/parametertables.h"
 #include "model/peptidelines.h"
+#include "tables/outputstream.h"
 #include "tables/shortestfloat.h"
 
 #include <cstddef>

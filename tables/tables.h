@@ -37,12 +37,12 @@
 //
 // OutputStream (outputstream.h) gathers the output and writes it in large blocks.
 #include "model/cleavage.h"
+#include "model/peptidelines.h"
+#include "model/peptidemasses.h"
 #include "tables/digestrecord.h"
 #include "tables/markedlinecut.h"
 #include "tables/numbertexts.h"
 #include "tables/outputstream.h"
 #include "tables/peakplace.h"
-#include "model/peptidelines.h"
-#include "model/peptidemasses.h"
 #include "tables/predicttable.h"
 #include "tables/shortestfloat.h"

@@ -1,5 +1,5 @@
-#include "chart/imagecanvas.h"
 #include "chart/bitmapfile.h"
+#include "chart/imagecanvas.h"
 #include "tempfiles.h"
 
 #include <QByteArray>

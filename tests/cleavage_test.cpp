@@ -1,6 +1,6 @@
+#include "model/cleavage.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
-#include "model/cleavage.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // kelvo-cli run as a user runs it: the built program, started on the fixture files of cli/ and
 // on files made for the test, its output, messages and exit status checked.
+#include "chart/bitmapfile.h"
 #include "chart/imagecanvas.h"
 #include "chart/rendering.h"
 #include "chart/scrollbars.h"
 #include "clirunner.h"
 #include "fiforeader.h"
-#include "chart/bitmapfile.h"
 #include "files/parameterfile.h"
 #include "files/sequencefile.h"
 #include "model/digestion.h"

@@ -1,10 +1,10 @@
 #include "model/cleavage.h"
 #include "model/digestion.h"
 #include "model/parametertables.h"
+#include "model/peptidelines.h"
 #include "model/scanlines.h"
 #include "model/workspace.h"
 #include "tests/tablefixtures.h"
-#include "model/peptidelines.h"
 
 #include <bit>
 #include <cstddef>

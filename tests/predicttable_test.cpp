@@ -2,9 +2,9 @@
 #include "model/cleavage.h"
 #include "model/digestion.h"
 #include "model/workspace.h"
-#include "tests/recordingcanvas.h"
 #include "tables/outputstream.h"
 #include "tables/predicttable.h"
+#include "tests/recordingcanvas.h"
 
 #include <QString>
 #include <bit>

@@ -1,5 +1,5 @@
-#include "calibration/reporttext.h"
 #include "calibration/fitfigures.h"
+#include "calibration/reporttext.h"
 #include "calibration/retentionfit.h"
 #include "model/parametertables.h"
 #include "model/residues.h"
