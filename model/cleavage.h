@@ -76,10 +76,10 @@ class CleavageRule {
     /// PeptideCutter writes. out needs Room(text.size()) bytes.
     char* Write(std::string_view text, char* out, WriteState& state) const;
 
-    /// Replaces segments with the pieces between the cuts of text, as MarkedLineCutter::Cut holds
-    /// its lines: the first letter of every line after the first carries kSiteMark. The first
-    /// line is empty when CleavageSide::Before cuts before the first letter; a text without
-    /// letters gives one empty line.
+    /// Replaces segments with the pieces between the cuts of text, the cleaned letters held as
+    /// lines: the first letter of every line after the first carries kSiteMark. The first line
+    /// is empty when CleavageSide::Before cuts before the first letter; a text without letters
+    /// gives one empty line. With the default options it is the peptide list of "make peptide".
     void Split(std::string_view text, PeptideLines& segments) const;
 
     /// The cuts the rule makes between the letters of peptide, capitals, as if it were a

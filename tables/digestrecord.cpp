@@ -1,6 +1,7 @@
 #include "tables/digestrecord.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace kelvo {
@@ -58,12 +59,21 @@ void WriteDigestRecord(OutputStream& out, std::string_view header, const Cleavag
 }
 
 void WriteDigestLines(OutputStream& out, const PeptideLines& peptides, std::size_t count) {
+    // Eight letters a step, their site marks cleared together: a line may be read up to seven
+    // bytes beyond its end (the letters are padded) and written as far (the room reserved),
+    // and the next line or the line break overwrites what lies beyond it.
+    constexpr std::size_t kStep = 8;
+    static_assert(PeptideLines::kPadding >= kStep);
+    constexpr std::uint64_t kLetterBits = 0x0101010101010101ULL * (0xFFU & ~kSiteMark);
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t length = peptides.starts[k + 1] - peptides.starts[k];
-        char* const line = out.Reserve(length + 1);
+        char* const line = out.Reserve(length + kStep);
         const char* const letters = peptides.letters.data() + peptides.starts[k];
-        for (std::size_t i = 0; i < length; ++i) {
-            line[i] = static_cast<char>(static_cast<unsigned char>(letters[i]) & ~kSiteMark);
+        for (std::size_t i = 0; i < length; i += kStep) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, letters + i, kStep);
+            word &= kLetterBits;
+            std::memcpy(line + i, &word, kStep);
         }
         line[length] = '\n';
         out.Commit(length + 1);

@@ -33,10 +33,11 @@ class PredictTable {
     void WriteColumns(bool cleavage = false);
 
     /// Appends one row for every peptide the chart draws from the list a cut gave
-    /// (MarkedLineCutter::Cut): the lines its walk visits (VisitedLineCount), numbered from 1.
-    /// A row holds the record (its tabs as blanks), the number, the peptide, its retention and
-    /// vertical totals and the x and height of its peak, the four numbers as WriteShortest
-    /// writes them, separated by tabs and ended by LF. Stops early once out is no longer open.
+    /// (CleavageRule::Split of the default options): the lines its walk visits (VisitedLineCount),
+    /// numbered from 1. A row holds the record (its tabs as blanks), the number, the peptide, its
+    /// retention and vertical totals and the x and height of its peak, the four numbers as
+    /// WriteShortest writes them, separated by tabs and ended by LF. Stops early once out is no
+    /// longer open.
     void WriteCut(std::string_view record, const PeptideLines& lines);
 
     /// Appends the rows of a list whose every line the chart draws, as the walk over the

@@ -7,19 +7,19 @@
 // - PeptideCutter::Write block by block (WriteDigestRecord, digestrecord.h): the list
 //   MakePeptides writes into the peptide box, with LF line ends.
 //   tests/digestion_test.cpp PeptideCutter.*, tests/kelvocli_test.cpp KelvoCliDigest.*
-// - MarkedLineCutter::Cut (markedlinecut.h): the same list as PeptideLines, the first letter of
-//   each line after the first marked with kSiteMark.
+// - CleavageRule::Split of the default options (model/cleavage.h): the same list as
+//   PeptideLines, the first letter of each line after the first marked with kSiteMark.
 //   tests/peptidelines_test.cpp PeptideLines.CutAndSumAsTheChartReadsTheCutList and
-//   MarkedLineCutter.HoldsEveryLineOfATextOfManyBlocks
-// - WalkLines (peptidelines.h): the lines ScanLines visits in the peptide box, as DrawChart
-//   walks it, for lists read as typed (predict --peptides).
+//   CleavageRule.SplitHoldsEveryLineOfATextOfManyBlocks
+// - WalkLines (model/peptidelines.h): the lines ScanLines visits in the peptide box, as
+//   DrawChart walks it, for lists read as typed (predict --peptides).
 //   tests/peptidelines_test.cpp PeptideLines.WalkedAsTheChartWalksThePeptideBox,
 //   tests/kelvocli_test.cpp KelvoCliPredict.ReadsAPeptideListAsTheChartReadsThePeptideBox
-// - VisitedLineCount (peptidelines.h): how many lines of a cut list that walk visits.
+// - VisitedLineCount (model/peptidelines.h): how many lines of a cut list that walk visits.
 //   tests/peptidelines_test.cpp PeptideLines.RandomTextsAndTablesGiveTheSameLinesAndTotals
-// - LineTotals::Sum (peptidelines.h): SumTotals of each line, four lines at a time.
+// - LineTotals::Sum (model/peptidelines.h): SumTotals of each line, four lines at a time.
 //   tests/peptidelines_test.cpp PeptideLines.*
-// - PeakHeight (peakplace.h) beside the chart's own PeakX: the line DrawPeak draws.
+// - The chart's own PeakX and PeakHeight (chart/peakplace.h): the line DrawPeak draws.
 //   tests/predicttable_test.cpp PredictTable.RowsAreThePeaksTheChartDraws
 // - ShortestFloatCache and WriteShortest (shortestfloat.h): std::to_chars of a float.
 //   tests/shortestfloat_test.cpp
@@ -28,10 +28,10 @@
 //
 // Beside them, for the cleavage options of kelvo-cli, which the window does not have:
 //
-// - CleavageRule (cleavage.h): with CleavageSide::Before and no residue held back, its Write is
-//   PeptideCutter::Write and its Split is MarkedLineCutter::Cut.
+// - CleavageRule (model/cleavage.h): with CleavageSide::Before and no residue held back, its
+//   Write is PeptideCutter::Write and its Split the list of that cut as lines.
 //   tests/cleavage_test.cpp CleavageRule.BeforeEverySiteIsTheCutOfMakePeptide
-// - LineMasses (peptidemasses.h): PeptideMass of each line.
+// - LineMasses (model/peptidemasses.h): PeptideMass of each line.
 //   tests/peptidemasses_test.cpp
 // - WriteWhole (numbertexts.h): std::to_chars of a whole number. tests/numbertexts_test.cpp
 //
@@ -40,9 +40,8 @@
 #include "model/peptidelines.h"
 #include "model/peptidemasses.h"
 #include "tables/digestrecord.h"
-#include "tables/markedlinecut.h"
 #include "tables/numbertexts.h"
 #include "tables/outputstream.h"
-#include "tables/peakplace.h"
+#include "chart/peakplace.h"
 #include "tables/predicttable.h"
 #include "tables/shortestfloat.h"
