@@ -1,0 +1,4 @@
+// The one function the page traces.
+int Cut(int length) {
+    return length / 2;
+}
