@@ -36,12 +36,12 @@
 // - WriteWhole (numbertexts.h): std::to_chars of a whole number. tests/numbertexts_test.cpp
 //
 // OutputStream (outputstream.h) gathers the output and writes it in large blocks.
+#include "chart/peakplace.h"
 #include "model/cleavage.h"
 #include "model/peptidelines.h"
 #include "model/peptidemasses.h"
 #include "tables/digestrecord.h"
 #include "tables/numbertexts.h"
 #include "tables/outputstream.h"
-#include "chart/peakplace.h"
 #include "tables/predicttable.h"
 #include "tables/shortestfloat.h"
