@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace kelvo {
@@ -97,10 +99,11 @@ int EvaluateAndPlot(const CommandLine& line) {
     }
     if (!line.plot.empty()) {
         // The set by its file's name alone: a plot is shown to others, its folders are not.
-        const PlotLabels labels{evaluation->timeUnit,
-                                line.retentionFile.empty()
-                                    ? "the start-up retention text"
-                                    : QFileInfo(PathOf(line.retentionFile)).fileName().toStdString()};
+        const PlotLabels labels{
+            evaluation->timeUnit,
+            line.retentionFile.empty()
+                ? "the start-up retention text"
+                : QFileInfo(PathOf(line.retentionFile)).fileName().toStdString()};
         const FileWrite written = WriteFitPlot(PathOf(line.plot), line.plotFormat, evaluation->sums,
                                                evaluation->times, evaluation->figures, labels);
         if (!written.ok) {
@@ -112,14 +115,17 @@ int EvaluateAndPlot(const CommandLine& line) {
 }
 
 SubcommandHandler DrawingHandlerOf(Subcommand subcommand) {
-    switch (subcommand) {
-    case Subcommand::Chart:
-        return DrawChartOfRecord;
-    case Subcommand::Evaluate:
-        return EvaluateAndPlot;
-    default:
-        return HandlerOf(subcommand); // nothing to draw
-    }
+    struct DrawingHandler {
+        Subcommand subcommand;
+        SubcommandHandler run;
+    };
+    // The subcommands that draw; every other runs as kelvo-cli runs it.
+    constexpr auto kDrawing = std::to_array<DrawingHandler>({
+        {Subcommand::Chart, DrawChartOfRecord},
+        {Subcommand::Evaluate, EvaluateAndPlot},
+    });
+    const auto* drawing = std::ranges::find(kDrawing, subcommand, &DrawingHandler::subcommand);
+    return drawing != kDrawing.end() ? drawing->run : HandlerOf(subcommand);
 }
 
 } // namespace kelvo
