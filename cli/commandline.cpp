@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace kelvo {
 
@@ -40,7 +40,7 @@ struct SubcommandInfo {
     std::string_view after = {}; ///< a paragraph after the options
 };
 
-constexpr std::array<SubcommandInfo, 5> kSubcommands{{
+constexpr auto kSubcommands = std::to_array<SubcommandInfo>({
     {Subcommand::Digest, RunDigest, kDigest, "digest", "the peptide list of every record",
      "Digests every record of the inputs at the restriction sites and writes, for each, a line "
      "\">\" and its header (the file name for plain text), then its peptides one a line, as "
@@ -94,116 +94,153 @@ constexpr std::array<SubcommandInfo, 5> kSubcommands{{
      "the table of measured times, read as evaluate reads it (kelvo-cli evaluate --help); at "
      "least 25 peptides",
      "FITTED.klv"},
-}};
-
-enum class Option {
-    Help,
-    Version,
-    Restriction,
-    Retention,
-    Peptides,
-    Cleave,
-    NoCutBefore,
-    Missed,
-    MinLength,
-    MaxLength,
-    Axis,
-    HScale,
-    VScale,
-    NoHeader,
-    FontSize,
-    Colour,
-    Output,
-    Plot,
-    Folds,
-};
+});
 
 // What an option's value must be.
 enum class ValueKind {
-    None,      ///< a flag without a value
-    File,      ///< a file name, not empty
-    Choice,    ///< one of the words of the value's name, parted by "|"
-    Number,    ///< a number as the boxes read it, of at least minimum
-    Count,     ///< a whole number from minimum to maximum
-    Letters,   ///< letters A to Z, in either case
-    ChartFile, ///< a file name ending in .bmp, .png or .svg; for fit, in .klv
-    PlotFile,  ///< a file name ending in .svg or .png
+    None,          ///< a flag without a value
+    File,          ///< a file name, not empty
+    Choice,        ///< one of the words of the value's name, parted by "|"
+    Number,        ///< a number as the boxes read it, of at least minimum
+    Count,         ///< a whole number from minimum to maximum
+    Letters,       ///< letters A to Z, in either case
+    ChartFile,     ///< a file name ending in .bmp, .png or .svg
+    ParameterFile, ///< a file name ending in .klv
+    PlotFile,      ///< a file name ending in .svg or .png
 };
 
 constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
 
+// A value its option's row has accepted: the text as given, empty for a flag, and for a Count
+// the whole number it stands for.
+struct OptionValue {
+    std::string_view text;
+    std::int64_t count = 0;
+};
+
+// Where an option's value goes in the command line.
+using StoreValue = void (*)(CommandLine& line, const OptionValue& value);
+
+// The plain setters of the rows: field is the member of CommandLine the value goes to.
+template <auto field> void SetFlag(CommandLine& line, const OptionValue&) {
+    line.*field = true;
+}
+
+template <auto field> void SetText(CommandLine& line, const OptionValue& value) {
+    line.*field = std::string(value.text);
+}
+
+template <auto field> void SetCount(CommandLine& line, const OptionValue& value) {
+    line.*field = static_cast<int>(value.count);
+}
+
+// The cleavage options, made by the first of them given: the others keep their defaults.
+CleavageOptions& CleavageOf(CommandLine& line) {
+    if (!line.cleavage) {
+        line.cleavage.emplace();
+    }
+    return *line.cleavage;
+}
+
+template <auto field> void SetCleavageCount(CommandLine& line, const OptionValue& value) {
+    auto& target = CleavageOf(line).*field;
+    target = static_cast<std::remove_reference_t<decltype(target)>>(value.count);
+}
+
+// The help of --output, the same in the rows of chart and fit.
+constexpr std::string_view kOutputHelp =
+    "the chart file, its kind told by its ending (.bmp, .png or .svg), or the fitted parameter "
+    "file of fit (.klv); replaced only once it is written whole";
+
 struct OptionInfo {
-    Option option;
     std::string_view name;
     std::string_view value; ///< the value's name in the usage; empty for a flag
     unsigned subcommands;
     ValueKind kind;
+    StoreValue store;
     std::string_view help;
     std::int64_t minimum = 0;
     std::int64_t maximum = kUnbounded;
-    unsigned requiredBy = 0; ///< the subcommands that need it
+    unsigned requiredBy = 0;   ///< the subcommands that need it
+    bool stopsReading = false; ///< --help and --version: the rest goes unread, and the synopsis
+                               ///< leaves it out
 };
 
-constexpr std::array<OptionInfo, 19> kOptions{{
-    {Option::Restriction, "--restriction", "FILE.klv", kSequences, ValueKind::File,
+// One row per option and the subcommands that take it; a name may have a row for each of its
+// subcommands when its value differs between them. Adding an option touches its row, its use
+// in the subcommand's recipe and its test.
+constexpr auto kOptions = std::to_array<OptionInfo>({
+    {"--restriction", "FILE.klv", kSequences, ValueKind::File,
+     SetText<&CommandLine::restrictionFile>,
      "the restriction text from a parameter file (default: K and R are sites)"},
-    {Option::Retention, "--retention", "FILE.klv", kPredict | kChart | kEvaluate | kFit,
-     ValueKind::File,
+    {"--retention", "FILE.klv", kPredict | kChart | kEvaluate | kFit, ValueKind::File,
+     SetText<&CommandLine::retentionFile>,
      "the retention text from a parameter file (default: the start-up text); fit's base set"},
-    {Option::Peptides, "--peptides", "", kPredict | kChart, ValueKind::None,
+    {"--peptides", "", kPredict | kChart, ValueKind::None, SetFlag<&CommandLine::peptides>,
      "the inputs are peptide lists, one peptide a line"},
-    {Option::Cleave, "--cleave", "before|sides", kSequences, ValueKind::Choice,
+    {"--cleave", "before|sides", kSequences, ValueKind::Choice,
+     [](CommandLine& line, const OptionValue& value) {
+         CleavageOf(line).side = value.text == "sides" ? CleavageSide::Sides : CleavageSide::Before;
+     },
      "before: every site begins a peptide (the default); sides: a residue with a non-zero "
      "C-terminal value is cut after, one with a non-zero N-terminal value before"},
-    {Option::NoCutBefore, "--no-cut-before", "LETTERS", kSequences, ValueKind::Letters,
+    {"--no-cut-before", "LETTERS", kSequences, ValueKind::Letters,
+     [](CommandLine& line, const OptionValue& value) {
+         CleavageOf(line).noCutBefore = UpperCaseAscii(value.text);
+     },
      "no cut is made right before one of these residues (trypsin: P)"},
-    {Option::Missed, "--missed", "N", kSequences, ValueKind::Count,
+    {"--missed", "N", kSequences, ValueKind::Count, SetCleavageCount<&CleavageOptions::missed>,
      "also every peptide spanning up to N cuts (default: 0)", 0, kMostMissedCleavages},
-    {Option::MinLength, "--min-length", "N", kSequences, ValueKind::Count,
-     "leaves out peptides of fewer than N residues", 1},
-    {Option::MaxLength, "--max-length", "N", kSequences, ValueKind::Count,
-     "leaves out peptides of more than N residues", 1},
-    {Option::Axis, "--axis", "linear|log", kPredict | kChart, ValueKind::Choice,
+    {"--min-length", "N", kSequences, ValueKind::Count,
+     SetCleavageCount<&CleavageOptions::minLength>, "leaves out peptides of fewer than N residues",
+     1},
+    {"--max-length", "N", kSequences, ValueKind::Count,
+     SetCleavageCount<&CleavageOptions::maxLength>, "leaves out peptides of more than N residues",
+     1},
+    {"--axis", "linear|log", kPredict | kChart, ValueKind::Choice, SetText<&CommandLine::axis>,
      "the chart's axis (default: linear)"},
-    {Option::HScale, "--hscale", "N", kPredict | kChart, ValueKind::Number,
+    {"--hscale", "N", kPredict | kChart, ValueKind::Number, SetText<&CommandLine::hScale>,
      "pixels per retention unit, as the scale box reads it (default: 5)", 1},
-    {Option::VScale, "--vscale", "N", kPredict | kChart, ValueKind::Number,
+    {"--vscale", "N", kPredict | kChart, ValueKind::Number, SetText<&CommandLine::vScale>,
      "pixels per vertical unit, as the scale box reads it (default: 5)", 1},
-    {Option::NoHeader, "--no-header", "", kPredict, ValueKind::None,
+    {"--no-header", "", kPredict, ValueKind::None, SetFlag<&CommandLine::noHeader>,
      "writes no line of column names, for tables written in pieces"},
-    {Option::FontSize, "--font-size", "N", kChart, ValueKind::Number,
+    {"--font-size", "N", kChart, ValueKind::Number, SetText<&CommandLine::fontSize>,
      "label size in points, as the font size box reads it (default: 8)", 1},
-    {Option::Colour, "--colour", "0-6", kChart, ValueKind::Count,
+    {"--colour", "0-6", kChart, ValueKind::Count, SetCount<&CommandLine::colour>,
      "the line colour button (default: 3)", 0, 6},
-    {Option::Output, "--output", "FILE", kChart | kFit, ValueKind::ChartFile,
-     "the chart file, its kind told by its ending (.bmp, .png or .svg), or the fitted "
-     "parameter file of fit (.klv); replaced only once it is written whole",
-     0, kUnbounded, kChart | kFit},
-    {Option::Plot, "--plot", "FILE", kEvaluate, ValueKind::PlotFile,
+    {"--output", "FILE", kChart, ValueKind::ChartFile,
+     [](CommandLine& line, const OptionValue& value) {
+         line.output = value.text;
+         line.format = *ChartFormatOf(value.text);
+     },
+     kOutputHelp, 0, kUnbounded, kChart},
+    {"--output", "FILE", kFit, ValueKind::ParameterFile, SetText<&CommandLine::output>, kOutputHelp,
+     0, kUnbounded, kFit},
+    {"--plot", "FILE", kEvaluate, ValueKind::PlotFile,
+     [](CommandLine& line, const OptionValue& value) {
+         line.plot = value.text;
+         line.plotFormat = *ChartFormatOf(value.text);
+     },
      "also draws measured time against summed retention, with the line, as an SVG or PNG file"},
-    {Option::Folds, "--folds", "K", kFit, ValueKind::Count,
+    {"--folds", "K", kFit, ValueKind::Count, SetCount<&CommandLine::folds>,
      "folds of the cross-validation, at least 2 (default: 5); row i of the table goes to fold i "
      "mod K",
      2},
-    {Option::Help, "--help", "", kEvery, ValueKind::None, "this text (also -h)"},
-    {Option::Version, "--version", "", kEvery, ValueKind::None, "the program's version"},
-}};
+    {"--help", "", kEvery, ValueKind::None, SetFlag<&CommandLine::help>, "this text (also -h)", 0,
+     kUnbounded, 0, true},
+    {"--version", "", kEvery, ValueKind::None, SetFlag<&CommandLine::version>,
+     "the program's version", 0, kUnbounded, 0, true},
+});
 
 const SubcommandInfo* InfoOf(Subcommand subcommand) {
-    const auto* info =
-        std::find_if(kSubcommands.begin(), kSubcommands.end(),
-                     [&](const SubcommandInfo& s) { return s.subcommand == subcommand; });
+    const auto* info = std::ranges::find(kSubcommands, subcommand, &SubcommandInfo::subcommand);
     return info == kSubcommands.end() ? nullptr : info;
 }
 
 bool Takes(Subcommand subcommand, const OptionInfo& option) {
     const SubcommandInfo* info = InfoOf(subcommand);
     return info != nullptr && (option.subcommands & info->bit) != 0;
-}
-
-bool IsCleavageOption(Option option) {
-    return option == Option::Cleave || option == Option::NoCutBefore || option == Option::Missed ||
-           option == Option::MinLength || option == Option::MaxLength;
 }
 
 // ---- values ---------------------------------------------------------------------------------
@@ -284,8 +321,19 @@ std::optional<std::int64_t> CountOf(std::string_view text, const OptionInfo& inf
     return count;
 }
 
-// The error text when value is not one the option takes in subcommand; empty when it is.
-std::string CheckValue(const OptionInfo& info, const std::string& value, Subcommand subcommand) {
+// "predict and chart"
+std::string SubcommandsOf(unsigned bits) {
+    std::vector<std::string_view> names;
+    for (const SubcommandInfo& subcommand : kSubcommands) {
+        if ((bits & subcommand.bit) != 0) {
+            names.push_back(subcommand.name);
+        }
+    }
+    return Listed(names, "and");
+}
+
+// The error text when value is not one the option's row takes; empty when it is.
+std::string CheckValue(const OptionInfo& info, const std::string& value) {
     const std::string option = "option " + std::string(info.name);
     switch (info.kind) {
     case ValueKind::None:
@@ -321,12 +369,15 @@ std::string CheckValue(const OptionInfo& info, const std::string& value, Subcomm
         }
         return {};
     case ValueKind::ChartFile:
-        if (subcommand == Subcommand::Fit) {
-            if (!EndsWithIgnoringCase(value, ".klv")) {
-                return option + " of fit takes a file name ending in .klv, not " + Quoted(value);
-            }
-        } else if (!ChartFormatOf(value)) {
+        if (!ChartFormatOf(value)) {
             return option + " takes a file name ending in .bmp, .png or .svg, not " + Quoted(value);
+        }
+        return {};
+    case ValueKind::ParameterFile:
+        // The subcommands are named: --output takes a chart file elsewhere.
+        if (!EndsWithIgnoringCase(value, ".klv")) {
+            return option + " of " + SubcommandsOf(info.subcommands) +
+                   " takes a file name ending in .klv, not " + Quoted(value);
         }
         return {};
     case ValueKind::PlotFile: {
@@ -340,97 +391,35 @@ std::string CheckValue(const OptionInfo& info, const std::string& value, Subcomm
     return {};
 }
 
-// Stores a value CheckValue accepted.
-void Store(CommandLine& line, const OptionInfo& info, const std::string& value) {
-    const auto count = [&] { return static_cast<std::size_t>(*CountOf(value, info)); };
-    if (IsCleavageOption(info.option) && !line.cleavage) {
-        line.cleavage.emplace();
-    }
-    switch (info.option) {
-    case Option::Help:
-        line.help = true;
-        break;
-    case Option::Version:
-        line.version = true;
-        break;
-    case Option::Restriction:
-        line.restrictionFile = value;
-        break;
-    case Option::Retention:
-        line.retentionFile = value;
-        break;
-    case Option::Peptides:
-        line.peptides = true;
-        break;
-    case Option::Cleave:
-        line.cleavage->side = value == "sides" ? CleavageSide::Sides : CleavageSide::Before;
-        break;
-    case Option::NoCutBefore:
-        line.cleavage->noCutBefore.clear();
-        for (const char c : value) {
-            line.cleavage->noCutBefore +=
-                static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-        break;
-    case Option::Missed:
-        line.cleavage->missed = static_cast<int>(count());
-        break;
-    case Option::MinLength:
-        line.cleavage->minLength = count();
-        break;
-    case Option::MaxLength:
-        line.cleavage->maxLength = count();
-        break;
-    case Option::Axis:
-        line.axis = value;
-        break;
-    case Option::HScale:
-        line.hScale = value;
-        break;
-    case Option::VScale:
-        line.vScale = value;
-        break;
-    case Option::NoHeader:
-        line.noHeader = true;
-        break;
-    case Option::FontSize:
-        line.fontSize = value;
-        break;
-    case Option::Colour:
-        line.colour = static_cast<int>(count());
-        break;
-    case Option::Output:
-        line.output = value;
-        line.format = ChartFormatOf(value).value_or(ChartFormat::Bitmap);
-        break;
-    case Option::Plot:
-        line.plot = value;
-        line.plotFormat = *ChartFormatOf(value);
-        break;
-    case Option::Folds:
-        line.folds = static_cast<int>(count());
-        break;
-    }
-}
-
-const OptionInfo* Find(std::string_view name) {
+// The row of name that subcommand takes, else the first row of name; none for an unknown name.
+const OptionInfo* Find(std::string_view name, Subcommand subcommand) {
     if (name == "-h") {
         name = "--help";
     }
-    const auto* info = std::find_if(kOptions.begin(), kOptions.end(),
-                                    [&](const OptionInfo& o) { return o.name == name; });
-    return info == kOptions.end() ? nullptr : info;
-}
-
-// "predict and chart"
-std::string SubcommandsOf(const OptionInfo& info) {
-    std::vector<std::string_view> names;
-    for (const SubcommandInfo& subcommand : kSubcommands) {
-        if ((info.subcommands & subcommand.bit) != 0) {
-            names.push_back(subcommand.name);
+    const OptionInfo* first = nullptr;
+    for (const OptionInfo& info : kOptions) {
+        if (info.name != name) {
+            continue;
+        }
+        if (Takes(subcommand, info)) {
+            return &info;
+        }
+        if (first == nullptr) {
+            first = &info;
         }
     }
-    return Listed(names, "and");
+    return first;
+}
+
+// The subcommands that take name, in any of its rows.
+unsigned SubcommandsTaking(std::string_view name) {
+    unsigned bits = 0;
+    for (const OptionInfo& info : kOptions) {
+        if (info.name == name) {
+            bits |= info.subcommands;
+        }
+    }
+    return bits;
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -438,7 +427,7 @@ std::string SubcommandsOf(const OptionInfo& info) {
 // The options of one subcommand and its inputs, from arguments[1] on.
 std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLine& line) {
     const std::string_view command = SubcommandName(line.subcommand);
-    std::vector<Option> given;
+    std::vector<const OptionInfo*> given;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -452,19 +441,17 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(0, equals);
-        const OptionInfo* info = Find(name);
+        const OptionInfo* info = Find(name, line.subcommand);
         if (info == nullptr) {
             return "unknown option " + Quoted(name);
         }
-        if (info->option == Option::Help || info->option == Option::Version) {
-            if (equals == std::string::npos) {
-                Store(line, *info, {});
-                return {};
-            }
+        if (info->stopsReading && equals == std::string::npos) {
+            info->store(line, {});
+            return {};
         }
         if (!Takes(line.subcommand, *info)) {
-            return std::string(name) + " is an option of " + SubcommandsOf(*info) + ", not of " +
-                   std::string(command);
+            return std::string(name) + " is an option of " +
+                   SubcommandsOf(SubcommandsTaking(name)) + ", not of " + std::string(command);
         }
         std::string value;
         if (info->kind == ValueKind::None) {
@@ -478,19 +465,21 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
         } else {
             return "option " + std::string(name) + " needs a value";
         }
-        if (std::find(given.begin(), given.end(), info->option) != given.end()) {
+        if (std::ranges::find(given, info) != given.end()) {
             return "option " + std::string(info->name) + " is given twice";
         }
-        given.push_back(info->option);
-        if (std::string error = CheckValue(*info, value, line.subcommand); !error.empty()) {
+        given.push_back(info);
+        if (std::string error = CheckValue(*info, value); !error.empty()) {
             return error;
         }
-        Store(line, *info, value);
+        const std::optional<std::int64_t> count =
+            info->kind == ValueKind::Count ? CountOf(value, *info) : std::nullopt;
+        info->store(line, {value, count.value_or(0)});
     }
     const SubcommandInfo& subcommand = *InfoOf(line.subcommand);
     for (const OptionInfo& info : kOptions) {
         if ((info.requiredBy & subcommand.bit) != 0 &&
-            std::find(given.begin(), given.end(), info.option) == given.end()) {
+            std::ranges::find(given, &info) == given.end()) {
             return std::string(command) + " needs " + std::string(info.name) + " " +
                    std::string(subcommand.needs);
         }
@@ -570,8 +559,7 @@ std::string SubcommandUsage(const SubcommandInfo& subcommand) {
     };
     std::string words;
     for (const OptionInfo& info : kOptions) {
-        if ((info.subcommands & subcommand.bit) == 0 || info.option == Option::Help ||
-            info.option == Option::Version) {
+        if ((info.subcommands & subcommand.bit) == 0 || info.stopsReading) {
             continue;
         }
         const bool required = (info.requiredBy & subcommand.bit) != 0;

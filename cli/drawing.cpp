@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace kelvo {
@@ -113,14 +115,17 @@ int EvaluateAndPlot(const CommandLine& line) {
 }
 
 SubcommandHandler DrawingHandlerOf(Subcommand subcommand) {
-    switch (subcommand) {
-    case Subcommand::Chart:
-        return DrawChartOfRecord;
-    case Subcommand::Evaluate:
-        return EvaluateAndPlot;
-    default:
-        return HandlerOf(subcommand); // nothing to draw
-    }
+    struct DrawingHandler {
+        Subcommand subcommand;
+        SubcommandHandler run;
+    };
+    // The subcommands that draw; every other runs as kelvo-cli runs it.
+    constexpr auto kDrawing = std::to_array<DrawingHandler>({
+        {Subcommand::Chart, DrawChartOfRecord},
+        {Subcommand::Evaluate, EvaluateAndPlot},
+    });
+    const auto* drawing = std::ranges::find(kDrawing, subcommand, &DrawingHandler::subcommand);
+    return drawing != kDrawing.end() ? drawing->run : HandlerOf(subcommand);
 }
 
 } // namespace kelvo

@@ -16,9 +16,9 @@ CommandLine Parsed(const Arguments& arguments) {
 }
 
 TEST(ParseCommandLine, TakesValuesInBothForms) {
-    const CommandLine line =
-        Parsed({"chart", "--hscale=7", "--vscale", "2.5", "--axis=log", "--font-size=11.5",
-                "--colour", "0", "--retention", "r.klv", "--output", "C.SVG"});
+    const CommandLine line = Parsed({"chart", "--hscale=7", "--vscale", "2.5", "--axis=log",
+                                     "--font-size=11.5", "--colour", "0", "--retention", "r.klv",
+                                     "--restriction", "s.klv", "--output", "C.SVG"});
     EXPECT_EQ(line.subcommand, Subcommand::Chart);
     EXPECT_EQ(line.hScale, "7");
     EXPECT_EQ(line.vScale, "2.5");
@@ -26,6 +26,8 @@ TEST(ParseCommandLine, TakesValuesInBothForms) {
     EXPECT_EQ(line.fontSize, "11.5"); // read by the box's rules
     EXPECT_EQ(line.colour, 0);
     EXPECT_EQ(line.retentionFile, "r.klv");
+    EXPECT_EQ(line.restrictionFile, "s.klv");
+    EXPECT_EQ(line.output, "C.SVG");
     EXPECT_EQ(line.format, ChartFormat::Svg);
     EXPECT_TRUE(line.inputs.empty());
 }
@@ -228,6 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"PlotOfAnotherKind",
                        {"evaluate", "--plot", "p.bmp", "t.tsv"},
                        "option --plot takes a file name ending in .svg or .png, not \"p.bmp\""},
+        UsageErrorCase{"ParameterFileForChart",
+                       {"chart", "--output", "c.klv"},
+                       "option --output takes a file name ending in .bmp, .png or .svg, not "
+                       "\"c.klv\""},
+        UsageErrorCase{"ChartFileForFit",
+                       {"fit", "--output", "f.png", "t.tsv"},
+                       "option --output of fit takes a file name ending in .klv, not \"f.png\""},
+        UsageErrorCase{"HelpWithAValue", {"chart", "--help=x"}, "option --help takes no value"},
         UsageErrorCase{"FitFileOfAnotherKind",
                        {"fit", "--output", "f.txt", "t.tsv"},
                        "option --output of fit takes a file name ending in .klv, not \"f.txt\""},
@@ -243,6 +253,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UsageErrorCase>& param) {
         return std::string(param.param.name);
     });
+
+// Each subcommand's synopsis lists its own options once, in the order of the table, the
+// required one without brackets; --help and --version, which every subcommand takes, are left
+// to the program's usage.
+TEST(UsageText, ListsTheOptionsOfEachSubcommandInItsSynopsis) {
+    struct SynopsisCase {
+        Subcommand subcommand;
+        const char* synopsis;
+    };
+    const SynopsisCase cases[] = {
+        {Subcommand::Chart,
+         "Usage: kelvo-cli chart [--restriction FILE.klv] [--retention FILE.klv]\n"
+         "                       [--peptides] [--cleave before|sides]\n"
+         "                       [--no-cut-before LETTERS] [--missed N] [--min-length N]\n"
+         "                       [--max-length N] [--axis linear|log] [--hscale N]\n"
+         "                       [--vscale N] [--font-size N] [--colour 0-6]\n"
+         "                       --output FILE [INPUT]\n\n"},
+        {Subcommand::Evaluate,
+         "Usage: kelvo-cli evaluate [--retention FILE.klv] [--plot FILE] MEASURED\n\n"},
+        {Subcommand::Fit,
+         "Usage: kelvo-cli fit [--retention FILE.klv] --output FILE [--folds K] MEASURED\n\n"},
+    };
+    for (const SynopsisCase& c : cases) {
+        SCOPED_TRACE(SubcommandName(c.subcommand));
+        EXPECT_TRUE(UsageText(c.subcommand).starts_with(c.synopsis)) << UsageText(c.subcommand);
+    }
+}
 
 } // namespace
 } // namespace kelvo
