@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # Builds the Debian package with tools/build-package.sh and checks it as a distribution's
-# packager would: lintian, desktop-file-validate and appstreamcli must report no error and no
-# warning (and lintian no note beyond the accepted ones below); the package holds the
-# programs, their man pages, the desktop data, the icons, the documentation and every
-# parameter set; it depends on the chart's font and on what dpkg-shlibdeps found; and the
-# package, kelvo-cli --version, the man pages, the changelog and the AppStream release carry
-# one version. Exits 77 (skipped) where a checker is missing.
+# packager would: lintian (on the .changes file, so on the package, its debug symbols and the
+# .buildinfo, and on the source package), desktop-file-validate and appstreamcli must report no
+# error and no warning (lintian none and no note beyond the accepted ones below); the package
+# holds the programs, their man pages, the desktop data, the icons, the documentation, the
+# copyright file of debian/ and every parameter set; it depends on the chart's font and on what
+# dpkg-shlibdeps found; the package, kelvo-cli --version, the man pages, the changelog and the
+# AppStream release carry one version; and a second build, later, under another umask, time
+# zone and locale, gives the same bytes. Exits 77 (skipped) where a checker is missing.
 #   debpackage_test.sh <source folder> <package build folder>
 set -euo pipefail
 source=$1 build=$2
 
-for tool in dpkg-deb dpkg-parsechangelog lintian desktop-file-validate appstreamcli; do
+for tool in dpkg-buildpackage dpkg-source dh dpkg-deb dpkg-parsechangelog lintian \
+    desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
         echo "$tool is missing (tools/install-deps.sh installs it): the package is not checked"
         exit 77
     fi
 done
 
-# Informational lintian tags this package accepts; README.md ("Package") says why.
-accepted_notes=()
+# The lintian tags this package accepts, informational or of the source package; README.md
+# ("Package") says why.
+accepted_tags=(upstream-metadata-in-native-source)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,9 +30,11 @@ if ! "$source/tools/build-package.sh" "$work" "$build" >"$work/build.log" 2>&1; 
     cat "$work/build.log"
     exit 1
 fi
-debs=("$work"/*.deb)
+debs=("$work"/kelvo_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "no single .deb was made"; ls "$work"; exit 1; }
 deb=${debs[0]}
+changes=("$work"/kelvo_*.changes)
+[[ ${#changes[@]} -eq 1 && -f ${changes[0]} ]] || { echo "no .changes file"; ls "$work"; exit 1; }
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
@@ -53,6 +59,8 @@ done
 for file in "${expected[@]}"; do
     [[ -f $root/$file ]] || fail "missing from the package: /$file"
 done
+cmp -s "$source/debian/copyright" "$root/usr/share/doc/kelvo/copyright" ||
+    fail "/usr/share/doc/kelvo/copyright is not debian/copyright"
 
 # Its fields: the font of the charts and the libraries dpkg-shlibdeps found.
 section=$(dpkg-deb -f "$deb" Section)
@@ -90,20 +98,24 @@ printf '>p\nAKGR\n' >"$work/p.fasta"
     fail "kelvo-cli chart of the package failed"
 [[ -s $work/p.png ]] || fail "kelvo-cli chart of the package wrote no file"
 
-# The checkers: any error or warning fails, and so does a lintian note not accepted above
+# The checkers: any error or warning fails, and so does a lintian tag not accepted above
 # (the hardening and stripping notes among them).
-echo "== lintian"
-lintian --display-info --fail-on none "$deb" >"$work/lintian.out" 2>&1 || fail "lintian failed"
-grep -v '^running with root privileges' "$work/lintian.out" >"$work/lintian.log" || true
-cat "$work/lintian.log"
-while read -r kind _ tag _; do
-    case $kind in
-    E: | W:) fail "lintian: $kind $tag" ;;
-    I: | P: | X:)
-        [[ " ${accepted_notes[*]} " == *" $tag "* ]] || fail "lintian note not accepted: $tag"
-        ;;
-    esac
-done <"$work/lintian.log"
+lint() {
+    local log=$work/lintian.log
+    echo "== lintian $(basename "$1")"
+    lintian --display-info --fail-on none "$1" >"$log.out" 2>&1 || fail "lintian failed"
+    grep -v '^running with root privileges' "$log.out" >"$log" || true
+    cat "$log"
+    local line
+    while IFS= read -r line; do
+        # "W: kelvo source: tag [where]", "I: kelvo: tag ..."
+        [[ $line =~ ^([A-Z]):\ [^:]+:\ ([^ ]+) ]] || continue
+        [[ " ${accepted_tags[*]} " == *" ${BASH_REMATCH[2]} "* ]] ||
+            fail "lintian: ${BASH_REMATCH[1]}: ${BASH_REMATCH[2]} is not accepted"
+    done <"$log"
+}
+lint "${changes[0]}"
+lint "$work/kelvo_$version.dsc"
 
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/kelvo.desktop" >"$work/desktop.log" 2>&1 ||
@@ -119,6 +131,20 @@ appstreamcli validate-tree --no-net --no-color "$root" 2>&1 | tee -a "$work/apps
     fail "appstreamcli validate-tree failed"
 if grep -qE '^ *[EW]: ' "$work/appstream.log"; then
     fail "appstreamcli reported errors or warnings"
+fi
+
+# Reproducible: the same commit built again, with the compiled tree of the first build but
+# every file packed anew, gives the same bytes.
+echo "== a second build"
+if (umask 0027 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 \
+    "$source/tools/build-package.sh" "$work/again" "$build") >"$work/again.log" 2>&1; then
+    for file in "$work"/*.deb "$work"/*.dsc "$work"/*.tar.*; do
+        name=$(basename "$file")
+        cmp "$file" "$work/again/$name" || fail "$name differs in a second build"
+    done
+else
+    cat "$work/again.log"
+    fail "the second build failed"
 fi
 
 if [[ $failed -ne 0 ]]; then
