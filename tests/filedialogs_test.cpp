@@ -20,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <utility>
 
 #if defined(__linux__)
@@ -332,6 +333,10 @@ struct FolderCase {
     const char* name;
     const char* path; ///< null for a folder of the test's own that holds a pipe and a socket
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FileDialogsInFolders : public FileDialogsOfQt,
                              public testing::WithParamInterface<FolderCase> {};
