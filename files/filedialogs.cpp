@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QStringList>
 #include <memory>
 
@@ -14,10 +18,52 @@ namespace kelvo {
 
 namespace {
 
+// The icons and type names of the file list, from a file's name and its kind (folder, device,
+// pipe, socket) alone. Qt's own provider guesses a file's type from its first bytes, and some
+// files never answer a read: /proc/kmsg waits for the kernel's next message, so a dialog that
+// lists /proc would hang for good, and Qt, which lists its last folder again as each dialog
+// starts, would hang every later start too.
+class NameOnlyIconProvider : public QFileIconProvider {
+  public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) {
+            return icon(Drive);
+        }
+        if (info.isDir()) {
+            return icon(Folder);
+        }
+        const QIcon themed = QIcon::fromTheme(MimeType(info).iconName());
+        return themed.isNull() ? icon(File) : themed;
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot() || info.isDir()) {
+            return QFileIconProvider::type(info); // "Drive" or "Folder"; it reads only a file
+        }
+        const QMimeType mime = MimeType(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+  private:
+    // Matching by extension never opens the file; devices, pipes and sockets are still told
+    // apart, by their status.
+    QMimeType MimeType(const QFileInfo& info) const {
+        return mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase mimes_;
+};
+
 // lastFolder is the folder of the file chosen last through the same asker, empty before the
 // first; a folder removed since is passed over.
 QString RunFileDialog(QWidget* owner, const FileDialogRequest& request, QString& lastFolder) {
+    NameOnlyIconProvider icons; // outlives the dialog, which asks it until destroyed
     QFileDialog dialog(owner, request.title);
+    // Before the event loop runs: the constructor has begun to list folders (the one Qt's
+    // settings remember among them), but their entries reach the provider only through it.
+    dialog.setIconProvider(&icons);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setNameFilter(request.pattern);
     for (const QString& folder : {lastFolder, request.startFolder}) {

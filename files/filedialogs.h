@@ -45,7 +45,9 @@ struct FileAsker {
 /// dialogs ask before replacing one, and neither adds an extension) and a Yes/No message box
 /// "<path> already exists. Do you want to replace it?" that defaults to No. Each asker made
 /// remembers the folder of the last file chosen through it and starts all its later dialogs
-/// there; until then a dialog starts in its request's startFolder, when that is a folder.
+/// there; until then a dialog starts in its request's startFolder, when that is a folder. The
+/// dialogs list a folder from the names and kinds of its files alone, never reading a file, so
+/// that any folder opens (/proc, /sys, /dev, a folder holding a pipe or a socket).
 FileAsker QtFileAsker();
 
 /// The folder of the parameter sets installed with the program, found from the folder that

@@ -1,19 +1,35 @@
 #include "fakefileasker.h"
+#include "filedialogwatch.h"
 #include "files/filedialogs.h"
 #include "tempfiles.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace kelvo {
 namespace {
@@ -219,6 +235,143 @@ TEST_F(FileDialogsOfQt, AStartFolderThatIsNoFolderIsPassedOver) {
         EXPECT_EQ(asker.chooseFile(&owner, request), QString());
     }
 }
+
+#if defined(__linux__)
+// Files a dialog must not read to list them. A pipe without a writer blocks whoever opens it;
+// the socket refuses to be opened at all.
+class PipeAndSocket {
+  public:
+    explicit PipeAndSocket(const QDir& folder) {
+        EXPECT_EQ(mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(folder.filePath("socket"));
+        EXPECT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~PipeAndSocket() { close(socket_); }
+    PipeAndSocket(const PipeAndSocket&) = delete;
+    PipeAndSocket& operator=(const PipeAndSocket&) = delete;
+
+  private:
+    int socket_ = -1;
+};
+
+// The names of the files in a folder that anyone opened while it lives, from the kernel's file
+// events (inotify); the folder itself and the folders in it do not count.
+class OpenedFiles {
+  public:
+    explicit OpenedFiles(const QString& folder) : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(events_, 0);
+        EXPECT_GE(inotify_add_watch(events_, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+    }
+    ~OpenedFiles() { close(events_); }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    QStringList Names() const {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(events_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && (event->mask & IN_ISDIR) == 0) {
+                    names.append(QFile::decodeName(event->name));
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+  private:
+    int events_;
+};
+
+TEST_F(FileDialogsOfQt, DescribeFilesByNameAndKindWithoutOpeningThem) {
+    // The first bytes of a PNG image, which a guess from the content would go by.
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    FileWith("seq.txt", png);
+    FileWith("picture", png);
+    FileWith("chart.bmp", "MKVLSPADKTNVKAA");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sets"));
+    const PipeAndSocket special(QDir(folder.path()));
+    const QMimeDatabase mimes;
+    const auto typeName = [&](const char* mime) { return mimes.mimeTypeForName(mime).comment(); };
+    const std::pair<const char*, QString> expected[] = {
+        {"seq.txt", typeName("text/plain")},
+        {"picture", typeName("application/octet-stream")}, // no name to tell it by
+        {"chart.bmp", typeName("image/bmp")},
+        {"pipe", typeName("inode/fifo")},
+        {"socket", typeName("inode/socket")},
+        {"sets", "Folder"},
+    };
+
+    const OpenedFiles opened(folder.path());
+    FileDialogLoadWatch watch(folder.path(), [&](QFileDialog* dialog) {
+        const QAbstractFileIconProvider* icons = dialog->iconProvider();
+        ASSERT_NE(icons, nullptr);
+        for (const auto& [name, type] : expected) {
+            SCOPED_TRACE(name);
+            const QFileInfo info(PathOf(name));
+            EXPECT_EQ(icons->type(info), type);
+            EXPECT_FALSE(icons->icon(info).isNull());
+        }
+        dialog->reject();
+    });
+    FileDialogRequest request = kOpenTextFile;
+    request.startFolder = folder.path();
+    EXPECT_EQ(asker.chooseFile(&owner, request), QString());
+    EXPECT_EQ(watch.Loaded(), 1);
+    // Neither the dialog's own list nor the questions above opened a file.
+    EXPECT_EQ(opened.Names().join(", ").toStdString(), "");
+}
+
+struct FolderCase {
+    const char* name;
+    const char* path; ///< null for a folder of the test's own that holds a pipe and a socket
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileDialogsInFolders : public FileDialogsOfQt,
+                             public testing::WithParamInterface<FolderCase> {};
+
+// /proc/kmsg waits for the kernel's next message, /dev holds devices and /sys the kernel's
+// files; each dialog lists the folder in full, then closes.
+TEST_P(FileDialogsInFolders, EveryDialogListsTheFolderAndCloses) {
+    const QString start = GetParam().path != nullptr ? GetParam().path : folder.path();
+    if (!QFileInfo(start).isDir()) {
+        GTEST_SKIP() << start.toStdString() << " is no folder here";
+    }
+    std::optional<PipeAndSocket> special;
+    if (GetParam().path == nullptr) {
+        special.emplace(QDir(folder.path()));
+    }
+    FileDialogLoadWatch watch(start, [](QFileDialog* dialog) { dialog->reject(); });
+    for (const FileDialogRequest* dialog :
+         {&kOpenTextFile, &kOpenParameterFile, &kSaveChartFile, &kSaveParameterFile}) {
+        SCOPED_TRACE(dialog->title.toStdString());
+        FileDialogRequest request = *dialog;
+        request.startFolder = start;
+        EXPECT_EQ(asker.chooseFile(&owner, request), QString());
+    }
+    EXPECT_EQ(watch.Shown(), 4);
+    EXPECT_EQ(watch.Loaded(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FileDialogsInFolders,
+                         testing::Values(FolderCase{"Proc", "/proc"}, FolderCase{"Dev", "/dev"},
+                                         FolderCase{"Sys", "/sys"},
+                                         FolderCase{"PipeAndSocket", nullptr}),
+                         [](const testing::TestParamInfo<FolderCase>& param) {
+                             return std::string(param.param.name);
+                         });
+#endif
 
 class ParameterSetFolderTest : public TempFolderTest {};
 

@@ -2,6 +2,7 @@
 // drawn: the peaks stand where the fitted values put them.
 #include "tests/fakefileasker.h"
 #include "tests/syntheticpeptides.h"
+#include "tests/testsettings.h"
 #include "tests/windowdriver.h"
 
 #include <QFile>
@@ -14,6 +15,9 @@ using namespace kelvo;
 
 class FittedRetentionTest : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { UseTestSettings(); }
 
   private slots:
     void opensAFittedFileAndDrawsItsChart() {

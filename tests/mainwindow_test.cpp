@@ -2,6 +2,7 @@
 // boxes, resizing; the checks look at the controls, the Workspace and the canvas's pixels.
 #include "model/workspace.h"
 #include "tests/fakefileasker.h"
+#include "tests/testsettings.h"
 #include "tests/windowdriver.h"
 #include "ui/mainwindow.h"
 #include "ui/panel.h"
@@ -21,6 +22,9 @@ using namespace kelvo;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { UseTestSettings(); }
 
   private:
     std::unique_ptr<F_main> window_;

@@ -1,12 +1,19 @@
-// The file buttons of the main window on real files, with the dialogs answered by the test.
+// The file buttons of the main window on real files, with the dialogs answered by the test,
+// and one real dialog opened while Qt remembers /proc as the last folder.
 #include "tests/fakefileasker.h"
+#include "tests/filedialogwatch.h"
+#include "tests/testsettings.h"
 #include "tests/windowdriver.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 using namespace kelvo;
@@ -28,6 +35,9 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 class MainWindowFilesTest : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { UseTestSettings(); }
 
   private:
     std::unique_ptr<F_main> window_;
@@ -229,6 +239,32 @@ class MainWindowFilesTest : public QObject {
         Click(*window_, "L_saveRS");
         QVERIFY(FileBytes(PathOf("greek.klv")).endsWith("R:0:1\r\n?:0:1\"\r\n"));
         QVERIFY(TakeMessage().contains(QStringLiteral("\"?\"")));
+    }
+
+    void opensTheRealDialogWhenQtRemembersProc() {
+        // Qt keeps the folder of its last dialog in its settings and lists it as the next
+        // dialog starts, wherever that dialog then goes; /proc there once hung the window at
+        // every start.
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+            .setValue(QStringLiteral("FileDialog/lastVisited"),
+                      QUrl::fromLocalFile(QStringLiteral("/proc")));
+        window_->SetFileAsker(QtFileAsker());
+        ClickCaptionStrip(*window_, "Frm_seq");
+        Type(*window_, "T_seq", "gaskavrm");
+        const std::string before = BoxText(*window_, "T_seq");
+        bool closedByEscape = false;
+        FileDialogLoadWatch watch(QStringLiteral("/proc"), [&](QFileDialog* dialog) {
+            QWidget* focus = dialog->focusWidget();
+            QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Escape);
+            closedByEscape = !dialog->isVisible();
+        });
+        Click(*window_, "L_seq");
+        QCOMPARE(watch.Shown(), 1);
+        QCOMPARE(watch.Loaded(), 1);
+        QVERIFY(closedByEscape);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(BoxText(*window_, "T_seq"), before);
+        QCOMPARE(TakeMessage(), QString());
     }
 };
 

@@ -2,6 +2,7 @@
 // another kind, or a source without any format (what an X11 clipboard without an owner gives).
 // Each route a user has is driven: the paste keys, the context menu's Paste, a middle click and
 // a drop. The box keeps its text; a text paste still goes in as typed text would.
+#include "tests/testsettings.h"
 #include "tests/windowdriver.h"
 #include "ui/mainwindow.h"
 #include "ui/tutorialwindow.h"
@@ -113,6 +114,9 @@ void Paste(QWidget* box, Route route, Source source) {
 
 class PasteTest : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { UseTestSettings(); }
 
   private:
     std::unique_ptr<F_main> window_;

@@ -8,6 +8,7 @@
 #include "chart/canvasbounds.h"
 #include "model/workspace.h"
 #include "tests/fakefileasker.h"
+#include "tests/testsettings.h"
 #include "tests/windowdriver.h"
 #include "ui/mainwindow.h"
 #include "ui/tutorialwindow.h"
@@ -164,6 +165,9 @@ QString NameAt(const QWidget* window, QPoint at) {
 
 class RandomInputTest : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { UseTestSettings(); }
 
   private:
     std::unique_ptr<F_main> window_;

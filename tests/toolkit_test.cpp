@@ -1,4 +1,5 @@
 // The controls the windows are built from and the text conversion between boxes and the model.
+#include "tests/testsettings.h"
 #include "ui/boxtext.h"
 #include "ui/labelbutton.h"
 #include "ui/panel.h"
@@ -12,6 +13,9 @@ using namespace kelvo;
 
 class ToolkitTest : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { UseTestSettings(); }
 
   private slots:
     void convertsLineBreaksBothWays_data() {

@@ -1,5 +1,6 @@
 // The tutorial window opened from the main window's "tutorial" label: its pages, tabs and the
 // open-once rule.
+#include "tests/testsettings.h"
 #include "tests/windowdriver.h"
 #include "ui/labelbutton.h"
 #include "ui/mainwindow.h"
@@ -31,6 +32,9 @@ int LineCount(const std::string& text) {
 
 class TutorialWindowTest : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { UseTestSettings(); }
 
   private:
     std::unique_ptr<F_main> main_;
