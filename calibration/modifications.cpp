@@ -231,8 +231,7 @@ Reading ReadSequence(std::string_view sequence) {
     while (text.ends_with('_')) {
         text.remove_suffix(1);
     }
-    std::size_t siteStart = 0;  // where the last residue is written
-    std::size_t nTermStart = 0; // where the N-terminal modifications begin
+    std::size_t siteStart = 0; // where the last residue is written
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -258,8 +257,8 @@ Reading ReadSequence(std::string_view sequence) {
                 if (end < text.size() && text[end] == '-') { // ProForma's "[Acetyl]-PEPTIDE"
                     ++end;
                 }
-                reading.ModifyNTerm(known, text.substr(nTermStart, end - nTermStart));
-                nTermStart = end;
+                // All that stands before the first residue, the "n" of "n[+42.011]" too.
+                reading.ModifyNTerm(known, text.substr(0, end));
             } else {
                 reading.ModifySite(reading.sites.back(), known,
                                    text.substr(siteStart, end - siteStart));
