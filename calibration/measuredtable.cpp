@@ -198,7 +198,9 @@ std::string HeaderProblem(const std::vector<std::string>& firstLine, std::size_t
         fields += (i == 0 ? "\"" : ", \"") + firstLine[i] + "\"";
     }
     if (firstLine.size() > kNamesShown) {
-        fields += " and " + std::to_string(firstLine.size() - kNamesShown) + " more";
+        // Not "and 2 more": the compiler stores " mor" of it as a number, which the package
+        // check reads as a misspelling in the binary.
+        fields += " and " + std::to_string(firstLine.size() - kNamesShown) + " others";
     }
     const std::string rows =
         skipped == 1 ? "skipped the first line"

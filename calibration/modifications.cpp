@@ -289,7 +289,9 @@ Reading ReadSequence(std::string_view sequence) {
 // Adds the modifications of a DeepLC list, "2|Oxidation|0|Acetyl".
 void AddListed(Reading& reading, std::string_view list) {
     list = Trimmed(list);
-    if (list.empty()) {
+    // MaxQuant's own "Modifications" column, read as a list when a table has lost its modified
+    // sequence, says "Unmodified" for none; its names without places are refused below.
+    if (list.empty() || LowerCase(list) == "unmodified") {
         return;
     }
     std::vector<std::string_view> parts;

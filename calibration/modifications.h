@@ -55,8 +55,8 @@ struct ModelPeptide {
 /// The peptide written in sequence, in any notation above.
 ModelPeptide ReadModelPeptide(std::string_view sequence);
 
-/// The peptide written in sequence, with the modifications of a DeepLC list added; an empty list
-/// adds none.
+/// The peptide written in sequence, with the modifications of a DeepLC list added; an empty list,
+/// or "Unmodified", adds none.
 ModelPeptide ReadModelPeptide(std::string_view sequence, std::string_view modifications);
 
 } // namespace kelvo

@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderProblemCase{"ALongHeaderShortened", "a\tb\tc\td\te\tf\tg\th\ti\tj\nAAK\t5\n", 1,
                           "skipped the first line, which names none of the known columns: it "
                           "reads \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\", \"h\" and 2 "
-                          "more; " +
+                          "others; " +
                               std::string(kKnown)},
         // Not a header: the first line is a row, or the header is known.
         HeaderProblemCase{"AFirstRowWithATime", "AAK\t5\nCCK\tn/a\n", 1, ""},

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokensCase{"DeepLCListInAnyOrderBesideAModifiedSequence", "M[Oxidation]ESCTYK",
                    "6|Phospho|0|Acetyl|3|Phospho|5|Phospho", "nmEsCtyK"},
         TokensCase{"Digits", "1E2C34K", "", "mEsCtyK"},
+        // MaxQuant's "Modifications" column where a table has it but no modified sequence.
+        TokensCase{"AnUnmodifiedList", "MESCTYK", "Unmodified", "MESCTYK"},
         // Lower case: a whole table in lower case is plain residues, and so is a lower-case
         // letter among capitals; "n[...]" alone is lower-case by design, and only before the
         // first residue.
@@ -156,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "PEPMK"},
         RefusalCase{"DeepLCAPlaceThatIsNoNumber", "PEPMK", "M|Oxidation",
                     "the modification \"M|Oxidation\" lies outside the peptide's 5 residues",
+                    "PEPMK"},
+        RefusalCase{"MaxQuantNamesWithoutPlaces", "PEPMK", "Oxidation (M)",
+                    "the modifications \"Oxidation (M)\" do not pair positions with names",
                     "PEPMK"},
         RefusalCase{"DeepLCANameWithoutAPlace", "PEPMK", "4|Oxidation|2",
                     "the modifications \"4|Oxidation|2\" do not pair positions with names",
