@@ -190,12 +190,26 @@ constexpr std::string_view kKnownColumns =
     "brackets), DeepLC's seq, modifications and tr, MaxQuant's Modified sequence beside "
     "Retention time, and x beside y";
 
+// A field of the first line as the message shows it: a name runs to some words, so a longer
+// field (a line of another file, binary bytes) is cut, not in a UTF-8 sequence.
+std::string ShownField(std::string_view field) {
+    constexpr std::size_t kLongestShown = 40;
+    if (field.size() <= kLongestShown) {
+        return std::string(field);
+    }
+    std::size_t cut = kLongestShown;
+    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(field.substr(0, cut)) + "...";
+}
+
 std::string HeaderProblem(const std::vector<std::string>& firstLine, std::size_t skipped) {
     // A MaxQuant table has some sixty columns: the first few tell enough.
     constexpr std::size_t kNamesShown = 8;
     std::string fields;
     for (std::size_t i = 0; i < firstLine.size() && i < kNamesShown; ++i) {
-        fields += (i == 0 ? "\"" : ", \"") + firstLine[i] + "\"";
+        fields += (i == 0 ? "\"" : ", \"") + ShownField(firstLine[i]) + "\"";
     }
     if (firstLine.size() > kNamesShown) {
         // Not "and 2 more": the compiler stores " mor" of it as a number, which the package

@@ -395,6 +395,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "reads \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\", \"h\" and 2 "
                           "others; " +
                               std::string(kKnown)},
+        // Cut after 40 bytes, before the UTF-8 "\xC3\xA9" that would straddle the cut.
+        HeaderProblemCase{"ALongFieldCut",
+                          "peptide\t" + std::string(39, 'a') + "\xC3\xA9" + "\nAAK\t5\n", 1,
+                          "skipped the first line, which names none of the known columns: it "
+                          "reads \"peptide\", \"" +
+                              std::string(39, 'a') + "...\"; " + std::string(kKnown)},
         // Not a header: the first line is a row, or the header is known.
         HeaderProblemCase{"AFirstRowWithATime", "AAK\t5\nCCK\tn/a\n", 1, ""},
         HeaderProblemCase{"AFirstRowWithATimeButNoLetter", "123\t5\nAAK\t1\n", 1, ""},
