@@ -26,7 +26,7 @@ struct KnownModification {
 };
 
 // The modifications the model has tokens for, with their monoisotopic mass shifts as Unimod
-// (unimod.org) gives them: accession 35 Oxidation (O), 21 Phospho (H O(3) P), 1 Acetyl
+// gives them: accession 35 Oxidation (O), 21 Phospho (H O(3) P), 1 Acetyl
 // (H(2) C(2) O), 4 Carbamidomethyl (H(3) C(2) N O).
 constexpr std::array<KnownModification, 4> kKnownModifications = {{
     {Modification::Oxidation, "oxidation", "ox", "unimod:35", 15.994915},
