@@ -17,7 +17,7 @@ constexpr qint64 kMaxTableBytes = 1024LL * 1024 * 1024;
 
 } // namespace
 
-MeasuredRead ReadMeasuredTable(const std::string& path) {
+MeasuredRead ReadMeasuredTable(const std::string& path, const MeasuredTableOptions& options) {
     MeasuredRead read;
     const QString name = QFile::decodeName(path.c_str());
     QFile file;
@@ -55,7 +55,7 @@ MeasuredRead ReadMeasuredTable(const std::string& path) {
         bytes.append(chunk.data(), static_cast<std::size_t>(count));
     }
     read.ok = true;
-    read.table = ParseMeasuredTable(bytes);
+    read.table = ParseMeasuredTable(bytes, options);
     return read;
 }
 

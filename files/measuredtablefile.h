@@ -15,7 +15,8 @@ struct MeasuredRead {
     QString error; ///< "Cannot read <path>: <reason>" when not ok
 };
 
-/// Reads and parses the table at path, or standard input for "-".
-MeasuredRead ReadMeasuredTable(const std::string& path);
+/// Reads and parses the table at path, or standard input for "-", leaving out the rows the
+/// options' bounds reject.
+MeasuredRead ReadMeasuredTable(const std::string& path, const MeasuredTableOptions& options = {});
 
 } // namespace kelvo
