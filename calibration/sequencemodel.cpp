@@ -3,6 +3,7 @@
 #include "calibration/fitfigures.h"
 
 #include <Eigen/Dense>
+#include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -364,22 +365,60 @@ MatrixXd CentredGram(const Moments& m, Index p) {
     return g;
 }
 
-// w = (X^T X - n mean mean^T + lambda I)^-1 (X^T y - n mean ybar) over the first p columns, and
-// the intercept that puts the fit through the means.
-Ridge SolveRidge(const MatrixXd& centred, const Moments& m, Index p, double lambda) {
-    MatrixXd a = centred;
-    a.diagonal().array() += lambda;
-    const Eigen::LLT<MatrixXd, Eigen::Lower> llt(a);
-    Ridge r;
-    if (llt.info() != Eigen::Success) {
+// The ridge fits of one group of peptides over its first p columns for any penalty:
+//   w = (X^T X - n mean mean^T + lambda I)^-1 (X^T y - n mean ybar),
+// with the intercept that puts the fit through the means. One tridiagonalisation
+// X^T X - n mean mean^T = Q T Q^T serves every penalty: w = Q (T + lambda I)^-1 Q^T b costs a
+// tridiagonal solve and two products with Q, where a Cholesky factor per penalty would cost
+// p^3 / 3 each.
+class RidgePath {
+  public:
+    RidgePath(const Moments& m, Index p)
+        : tridiagonal_(CentredGram(m, p)), sum_(m.sum.head(p)), n_(m.n), sy_(m.sy) {
+        rotated_ = tridiagonal_.matrixQ().adjoint() * (m.cross.head(p) - sum_ * (m.sy / m.n));
+        diagonal_ = tridiagonal_.diagonal();
+        offDiagonal_ = tridiagonal_.subDiagonal();
+    }
+
+    Ridge Solve(double lambda) const {
+        // T + lambda I = L D L^T, L unit lower bidiagonal: positive definite, so no pivoting.
+        const Index p = rotated_.size();
+        VectorXd x = rotated_;
+        VectorXd pivots(p);
+        VectorXd factors(p);
+        Ridge r;
+        for (Index i = 0; i < p; ++i) {
+            pivots[i] = diagonal_[i] + lambda;
+            if (i > 0) {
+                factors[i] = offDiagonal_[i - 1] / pivots[i - 1];
+                pivots[i] -= factors[i] * offDiagonal_[i - 1];
+                x[i] -= factors[i] * x[i - 1];
+            }
+            if (!(pivots[i] > 0.0)) {
+                return r;
+            }
+        }
+        for (Index i = p - 1; i >= 0; --i) {
+            x[i] /= pivots[i];
+            if (i + 1 < p) {
+                x[i] -= factors[i + 1] * x[i + 1];
+            }
+        }
+        r.weights = tridiagonal_.matrixQ() * x;
+        r.intercept = (sy_ - sum_.dot(r.weights)) / n_;
+        r.ok = r.weights.allFinite() && std::isfinite(r.intercept);
         return r;
     }
-    const auto s = m.sum.head(p);
-    r.weights = llt.solve(m.cross.head(p) - s * (m.sy / m.n));
-    r.intercept = (m.sy - s.dot(r.weights)) / m.n;
-    r.ok = r.weights.allFinite() && std::isfinite(r.intercept);
-    return r;
-}
+
+  private:
+    Eigen::Tridiagonalization<MatrixXd> tridiagonal_;
+    VectorXd sum_;
+    double n_;
+    double sy_;
+    VectorXd rotated_; ///< Q^T b
+    VectorXd diagonal_;
+    VectorXd offDiagonal_;
+};
 
 // Σ (y - intercept - x w)^2 over the peptides of fold, from its moments.
 double SquaredError(const Moments& fold, Index p, const Ridge& r) {
@@ -400,9 +439,9 @@ struct Chosen {
 
 Chosen ChoosePenalty(const std::vector<Moments>& folds, const std::vector<Moments>& training,
                      Index p) {
-    std::vector<MatrixXd> centred;
+    std::vector<RidgePath> paths;
     for (const Moments& t : training) {
-        centred.push_back(CentredGram(t, p));
+        paths.emplace_back(t, p);
     }
     Chosen best;
     double bestError = std::numeric_limits<double>::infinity();
@@ -411,7 +450,7 @@ Chosen ChoosePenalty(const std::vector<Moments>& folds, const std::vector<Moment
         std::array<Ridge, kFolds> fits;
         double error = 0.0;
         for (std::size_t f = 0; f < kFolds && std::isfinite(error); ++f) {
-            fits[f] = SolveRidge(centred[f], training[f], p, lambda);
+            fits[f] = paths[f].Solve(lambda);
             error = fits[f].ok ? error + SquaredError(folds[f], p, fits[f])
                                : std::numeric_limits<double>::infinity();
         }
@@ -630,9 +669,10 @@ void StoreWeights(const Columns& c, const VectorXd& w, ModelKind kind, SequenceM
     }
 }
 
-// h: the additive ridge fit of the centred times on the token counts, multiplied by
-// kScaleSpread over the spread of its values among the capitals present (among all tokens
-// present when fewer than two capitals are).
+// h: the additive ridge fit of the centred times on the token counts, c(a), brought to the mean
+// and spread of Krokhin's values: h(a) = kScaleMean + (c(a) - mean c) kScaleSpread / sd c, the
+// mean and sd taken over the capitals present (over all tokens present when fewer than two
+// capitals are). Centring keeps h bounded when the values hardly differ.
 TokenValues FitScale(std::span<const std::string> peptides, std::span<const double> y,
                      const std::vector<std::size_t>& order,
                      const std::vector<std::vector<std::size_t>>& foldRows, const Columns& c,
@@ -653,7 +693,7 @@ TokenValues FitScale(std::span<const std::string> peptides, std::span<const doub
         training.push_back(total - m);
     }
     const Chosen chosen = ChoosePenalty(folds, training, c.a);
-    const Ridge additive = SolveRidge(CentredGram(total, c.a), total, c.a, chosen.lambda);
+    const Ridge additive = RidgePath(total, c.a).Solve(chosen.lambda);
     if (!additive.ok) {
         return {}; // no scale: the order terms are 0 and the rest of the model stands
     }
@@ -682,7 +722,7 @@ TokenValues FitScale(std::span<const std::string> peptides, std::span<const doub
     TokenValues scale{};
     for (std::size_t s = 0; s < kModelTokenCount; ++s) {
         if (present[s]) {
-            scale[s] = factor * additive.weights[c.of[s]];
+            scale[s] = kScaleMean + factor * (additive.weights[c.of[s]] - mean);
         }
     }
     return scale;
@@ -769,7 +809,7 @@ SequenceFit FitSequenceModel(std::span<const std::string> peptides, std::span<co
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         Candidate& c = candidates[k];
         c.chosen = ChoosePenalty(folds, training, c.size);
-        c.all = SolveRidge(CentredGram(total, c.size), total, c.size, c.chosen.lambda);
+        c.all = RidgePath(total, c.size).Solve(c.chosen.lambda);
         if (!c.all.ok || !c.chosen.folds[0].ok) {
             result.error = "the ridge fit found no solution";
             return result;

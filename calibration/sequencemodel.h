@@ -44,8 +44,10 @@ enum class ModelChoice { Small, Full, Auto };
 /// One value per token, in kModelTokens slot order.
 using TokenValues = std::array<double, kModelTokenCount>;
 
-/// The spread the hydrophobicity scale is brought to: the standard deviation (over the twenty,
-/// dividing by 20) of Krokhin's Rc values of data/parameters/retention-krokhin2004-214nm.klv.
+/// The mean and spread the hydrophobicity scale is brought to: the mean and the standard
+/// deviation (dividing by 20) of the twenty Rc values of Krokhin's set,
+/// data/parameters/retention-krokhin2004-214nm.klv.
+inline constexpr double kScaleMean = 2.305;
 inline constexpr double kScaleSpread = 4.32879602199041;
 
 /// The output curve g(t) = intercept + slope t + sum_i hinges[i] max(t - knots[i], 0): straight
@@ -65,7 +67,7 @@ struct SequenceModel {
     /// The alphabet: the tokens the training table held. A peptide with any other token has no
     /// score.
     std::array<bool, kModelTokenCount> present{};
-    TokenValues scale{}; ///< h(a), on the spread of kScaleSpread
+    TokenValues scale{}; ///< h(a), on the mean and spread of kScaleMean and kScaleSpread
 
     double intercept = 0.0; ///< in time units
     TokenValues counts{};
@@ -102,11 +104,11 @@ struct SequenceFit {
 
 /// Fits a model to peptides (model tokens, at least one each) and their times, both of the same
 /// size, at least 10, the times varying. The scale h is an additive ridge fit of the same table
-/// (time = a + sum_j c(s_j)) over the tokens it holds, multiplied by kScaleSpread over the
-/// standard deviation of c among the capitals present. Each block's weights come from a ridge
-/// fit with an unpenalised intercept, its penalty lambda the one of 10^-4, 10^-3.5 .. 10^4 with
-/// the least squared error over five folds (peptide i lies in fold p mod 5, p its place in a
-/// fixed shuffle of the table). The output curve is a least-squares fit of the times on the
+/// (time = a + sum_j c(s_j)) over the tokens it holds, brought to kScaleMean and kScaleSpread
+/// by the mean and standard deviation of c among the capitals present. Each block's weights come
+/// from a ridge fit with an unpenalised intercept, its penalty lambda the one of 10^-4, 10^-3.5 ..
+/// 10^4 with the least squared error over five folds (peptide i lies in fold p mod 5, p its place
+/// in a fixed shuffle of the table). The output curve is a least-squares fit of the times on the
 /// training scores with 8 knots at the score quantiles from 200 peptides, 4 from 100, 2 from 25,
 /// a straight line below; while a segment does not rise, the knots are halved.
 SequenceFit FitSequenceModel(std::span<const std::string> peptides, std::span<const double> times,
