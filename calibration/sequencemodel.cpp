@@ -40,7 +40,7 @@ struct FeatureTables {
     std::array<double, kHelixPeriod> cosine{};
     std::array<double, kHelixPeriod> sine{};
     std::array<double, kTabledLengths> logLength{};
-    std::array<bool, kModelTokenCount> hydrophobic{};
+    std::array<double, kModelTokenCount> hydrophobic{}; ///< Y: 1 or 0
     std::array<std::uint8_t, kModelTokenCount> classes{};
 };
 
@@ -56,7 +56,7 @@ const FeatureTables& Tables() {
             t.logLength[length] = std::log(static_cast<double>(length));
         }
         for (std::size_t s = 0; s < kModelTokenCount; ++s) {
-            t.hydrophobic[s] = IsHydrophobic(kModelTokens[s]);
+            t.hydrophobic[s] = IsHydrophobic(kModelTokens[s]) ? 1.0 : 0.0;
             t.classes[s] = static_cast<std::uint8_t>(ClassOf(kModelTokens[s]));
         }
         return t;
@@ -95,57 +95,75 @@ void VisitFeatures(std::string_view tokens, const TokenValues& scale, Sink& sink
     double gap3 = 0.0;
     double gap4 = 0.0;
     double centre = 0.0;
-    std::array<double, 4> lag{};
+    double lag1 = 0.0;
+    double lag2 = 0.0;
+    double lag3 = 0.0;
+    double lag4 = 0.0;
     double alternation = 0.0;
-    // h, Y and the class of s_j-1 .. s_j-4; h 0 and Y false before the first residue, so the
-    // sums over pairs start where both ends exist.
-    std::array<double, 4> before{};
-    std::array<bool, 4> hydrophobicBefore{};
-    std::array<std::uint8_t, 4> classBefore{};
+    // h, Y (as 0 or 1) and the class of s_j-1 .. s_j-4; h and Y are 0 before the first
+    // residue, so the sums over pairs start where both ends exist. Y multiplies rather than
+    // branches: hydrophobic and other residues alternate without a pattern to predict.
+    double h1 = 0.0;
+    double h2 = 0.0;
+    double h3 = 0.0;
+    double h4 = 0.0;
+    double y1 = 0.0;
+    double y2 = 0.0;
+    double y3 = 0.0;
+    double y4 = 0.0;
+    std::uint8_t c1 = 0;
+    std::uint8_t c2 = 0;
+    std::uint8_t c3 = 0;
+    std::uint8_t c4 = 0;
     std::size_t phase = 0;
     for (std::size_t j = 0; j < size; ++j) {
         const std::size_t s = SlotOf(tokens[j]);
         const double h = scale[s];
-        const bool hydrophobic = tables.hydrophobic[s];
+        const double y = tables.hydrophobic[s];
         const double rho = static_cast<double>(j) * step;
         sink.Residue(s, rho - 0.5);
         re += h * tables.cosine[phase];
         im += h * tables.sine[phase];
         phase = phase + 1 == kHelixPeriod ? 0 : phase + 1;
-        if (hydrophobic) {
-            if (hydrophobicBefore[0]) {
-                pairs += 1.0;
-                pairScale += before[0] + h;
-                if (hydrophobicBefore[1]) {
-                    triples += 1.0;
-                }
-            }
-            if (hydrophobicBefore[2]) {
-                gap3 += 1.0;
-            }
-            if (hydrophobicBefore[3]) {
-                gap4 += 1.0;
-            }
-        }
+        const double pair = y * y1;
+        pairs += pair;
+        pairScale += pair * (h1 + h);
+        triples += pair * y2;
+        gap3 += y * y3;
+        gap4 += y * y4;
         centre += h * (1.0 - std::abs(2.0 * rho - 1.0));
-        const std::uint8_t cls = tables.classes[s];
+        const std::uint8_t c = tables.classes[s];
         if constexpr (kFull) {
-            for (std::size_t d = 0; d < 4; ++d) {
-                lag[d] += h * before[d];
-            }
+            lag1 += h * h1;
+            lag2 += h * h2;
+            lag3 += h * h3;
+            lag4 += h * h4;
             alternation += j % 2 == 0 ? h : -h;
-            for (std::size_t g = 0; g < 4 && g < j; ++g) {
-                sink.ClassPair(g, classBefore[g], cls);
+            if (j >= 1) {
+                sink.ClassPair(0, c1, c);
+            }
+            if (j >= 2) {
+                sink.ClassPair(1, c2, c);
+            }
+            if (j >= 3) {
+                sink.ClassPair(2, c3, c);
+            }
+            if (j >= 4) {
+                sink.ClassPair(3, c4, c);
             }
         }
-        for (std::size_t d = 3; d > 0; --d) {
-            before[d] = before[d - 1];
-            hydrophobicBefore[d] = hydrophobicBefore[d - 1];
-            classBefore[d] = classBefore[d - 1];
-        }
-        before[0] = h;
-        hydrophobicBefore[0] = hydrophobic;
-        classBefore[0] = cls;
+        h4 = h3;
+        h3 = h2;
+        h2 = h1;
+        h1 = h;
+        y4 = y3;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        c4 = c3;
+        c3 = c2;
+        c2 = c1;
+        c1 = c;
     }
     const double mu = std::sqrt(re * re + im * im);
     PeptideTerms terms;
@@ -153,7 +171,7 @@ void VisitFeatures(std::string_view tokens, const TokenValues& scale, Sink& sink
     terms.length = {length, logLength, invLength};
     terms.order = {mu, mu * invLength, pairs, pairScale, triples, gap3, gap4, centre};
     if constexpr (kFull) {
-        terms.autocorrelation = {lag[0], lag[1], lag[2], lag[3], std::abs(alternation)};
+        terms.autocorrelation = {lag1, lag2, lag3, lag4, std::abs(alternation)};
     }
     sink.End(terms);
 }
@@ -911,7 +929,10 @@ double Score(const SequenceModel& model, std::string_view tokens) {
 double ApplyCurve(const OutputCurve& curve, double t) {
     double time = curve.intercept + curve.slope * t;
     for (std::size_t i = 0; i < curve.knots.size(); ++i) {
-        time += curve.hinges[i] * std::max(t - curve.knots[i], 0.0);
+        // max(d, 0) without a branch, which a score on either side of a knot mispredicts:
+        // d + |d| is exactly 2d or 0 (kelvo_sequencemodel_bench, PredictSequence rows).
+        const double d = t - curve.knots[i];
+        time += curve.hinges[i] * (0.5 * (d + std::abs(d)));
     }
     return time;
 }
