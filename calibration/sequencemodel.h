@@ -23,6 +23,18 @@
 //   perLengthSquared per token  n_a / L^2
 // The score is the intercept plus the weighted sum of the features; the predicted time is the
 // output curve at the score.
+//
+// The fit: h is an additive ridge fit of the same table (time = a + sum_j c(s_j)) over the
+// tokens it holds, brought to kScaleMean and kScaleSpread by the mean and standard deviation of
+// c among the capitals present. The weights are a ridge fit with an unpenalised intercept; the
+// penalty lambda is the one of 10^-4, 10^-3.5 .. 10^4 with the least squared error over five
+// folds (peptide i lies in fold p mod 5, p its place in a fixed shuffle of the table), the
+// sums of products of a fold's four others being the whole table's less the fold's. The
+// output curve is a least-squares fit of the times on the training scores with 8 knots at the
+// score quantiles from 200 peptides, 4 from 100, 2 from 25 and a straight line below; while a
+// segment does not rise, the knots are halved. The cross-validated figures and held-out
+// predictions repeat the weights' fit and the curve on each fold's four others; h comes from
+// the whole table, which makes them a little optimistic: a table held apart measures a model.
 #include "calibration/modeltokens.h"
 
 #include <array>
@@ -102,15 +114,8 @@ struct SequenceFit {
     std::string error;
 };
 
-/// Fits a model to peptides (model tokens, at least one each) and their times, both of the same
-/// size, at least 10, the times varying. The scale h is an additive ridge fit of the same table
-/// (time = a + sum_j c(s_j)) over the tokens it holds, brought to kScaleMean and kScaleSpread
-/// by the mean and standard deviation of c among the capitals present. Each block's weights come
-/// from a ridge fit with an unpenalised intercept, its penalty lambda the one of 10^-4, 10^-3.5 ..
-/// 10^4 with the least squared error over five folds (peptide i lies in fold p mod 5, p its place
-/// in a fixed shuffle of the table). The output curve is a least-squares fit of the times on the
-/// training scores with 8 knots at the score quantiles from 200 peptides, 4 from 100, 2 from 25,
-/// a straight line below; while a segment does not rise, the knots are halved.
+/// Fits a model of the chosen kind to peptides (model tokens, at least one each) and their times
+/// in unit, both of the same size, at least 10, the times varying; else only error is set.
 SequenceFit FitSequenceModel(std::span<const std::string> peptides, std::span<const double> times,
                              ModelChoice choice, std::string unit);
 

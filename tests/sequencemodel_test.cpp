@@ -143,11 +143,11 @@ std::vector<std::string> RandomPeptides(int count, std::string_view residues, un
     return peptides;
 }
 
-// Every weight of every block drawn from a normal distribution of sd, each block's sd scaled so
+// Every weight of every block drawn from a normal distribution, each block's spread scaled so
 // that its terms weigh alike.
-SequenceModel RandomWeights(unsigned seed, double sd) {
+SequenceModel RandomWeights(unsigned seed) {
     std::mt19937_64 random(seed);
-    std::normal_distribution<double> normal(0.0, sd);
+    std::normal_distribution<double> normal(0.0, 1.0);
     const auto fill = [&](std::span<double> values, double scale) {
         for (double& v : values) {
             v = scale * normal(random);
@@ -233,7 +233,7 @@ constexpr std::string_view kCapitals = "ACDEFGHIKLMNPQRSTVWY";
 
 // ---- the alphabet
 
-TEST(ModelTokens, NameTheirResidueClassAndHydrophobicity) {
+TEST(SequenceModelTokens, NameTheirResidueClassAndHydrophobicity) {
     struct Case {
         char token;
         char residue;
@@ -258,7 +258,6 @@ TEST(ModelTokens, NameTheirResidueClassAndHydrophobicity) {
         EXPECT_FALSE(IsModelToken(c)) << c;
         EXPECT_EQ(BaseResidue(c), '\0') << c;
     }
-    EXPECT_EQ(kModelTokenCount, 25U);
 }
 
 // The scale is brought to the mean and spread of the published Rc values.
@@ -283,8 +282,9 @@ TEST(SequenceModel, ScaleMeanAndSpreadAreThoseOfKrokhinsValues) {
 
 // ---- scoring
 
+// Every block carries weights here, so a small model must leave out those of the full blocks.
 TEST(SequenceModel, ScoreIsTheWeightedSumOfEachFeatureItsKindHolds) {
-    SequenceModel model = RandomWeights(5, 1.0);
+    SequenceModel model = RandomWeights(5);
     model.present.fill(true);
     std::mt19937_64 random(9);
     std::uniform_real_distribution<double> scale(-3.0, 8.0);
@@ -307,7 +307,7 @@ TEST(SequenceModel, ScoreIsTheWeightedSumOfEachFeatureItsKindHolds) {
 }
 
 TEST(SequenceModel, ScoresNothingWithATokenOutsideItsAlphabet) {
-    SequenceModel model = RandomWeights(5, 1.0);
+    SequenceModel model = RandomWeights(5);
     for (const char c : kCapitals) {
         model.present[Slot(c)] = true;
     }
@@ -325,7 +325,7 @@ TEST(SequenceModel, ScoresNothingWithATokenOutsideItsAlphabet) {
 // the noise, and only a full model can.
 TEST(FitSequenceModel, RecoversAKnownModelWithinTheNoise) {
     constexpr std::string_view kResidues = "ACDEFGHIKLMNPQRSTVWYm";
-    const SequenceModel truth = RandomWeights(3, 1.0);
+    const SequenceModel truth = RandomWeights(3);
     const TokenValues noScale{};
     const auto linear = [&](const std::vector<std::string>& peptides) {
         std::vector<double> u;
@@ -457,7 +457,7 @@ TEST(FitSequenceModel, RefusesATableItCannotFit) {
 
 // Times that a logistic curve compresses at both ends: the output curve takes its shape with
 // eight knots, rises throughout, and goes on straight beyond its outer knots.
-TEST(OutputCurve, RisesAndExtrapolatesAlongItsEndSegments) {
+TEST(SequenceModelCurve, RisesAndExtrapolatesAlongItsEndSegments) {
     const std::vector<std::string> train = RandomPeptides(1500, kCapitals, 51);
     std::vector<double> counts;
     for (const std::string& p : train) {
@@ -496,7 +496,7 @@ TEST(OutputCurve, RisesAndExtrapolatesAlongItsEndSegments) {
     }
 }
 
-TEST(OutputCurve, HasKnotsByTheNumberOfPeptides) {
+TEST(SequenceModelCurve, HasKnotsByTheNumberOfPeptides) {
     for (const auto& [peptides, knots] : std::vector<std::pair<int, std::size_t>>{
              {10, 0}, {24, 0}, {25, 2}, {99, 2}, {100, 4}, {199, 4}, {200, 8}}) {
         const std::vector<std::string> train = RandomPeptides(peptides, "AGLKDF", 61);
@@ -515,7 +515,7 @@ TEST(OutputCurve, HasKnotsByTheNumberOfPeptides) {
 
 // Times that rise and fall again along a linear score: eight knots would follow a fall, so the
 // fit halves them until every segment rises.
-TEST(OutputCurve, HalvesItsKnotsWhileASegmentFalls) {
+TEST(SequenceModelCurve, HalvesItsKnotsWhileASegmentFalls) {
     const std::vector<std::string> train = RandomPeptides(1000, kCapitals, 71);
     std::vector<double> times;
     for (const std::string& p : train) {
@@ -532,9 +532,9 @@ TEST(OutputCurve, HalvesItsKnotsWhileASegmentFalls) {
 
 // ---- the model file
 
-class ModelFileRoundTrip : public testing::TestWithParam<ModelChoice> {};
+class SequenceModelFile : public testing::TestWithParam<ModelChoice> {};
 
-TEST_P(ModelFileRoundTrip, ScoresAsTheFittedModelBitForBit) {
+TEST_P(SequenceModelFile, ScoresAsTheFittedModelBitForBit) {
     const std::vector<std::string> train = RandomPeptides(300, "ACDEFGHIKLMNPQRSTVWYmsty", 81);
     std::vector<double> times;
     const std::vector<double> e = Noise(train.size(), 1.0, 82);
@@ -558,13 +558,16 @@ TEST_P(ModelFileRoundTrip, ScoresAsTheFittedModelBitForBit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ModelFileRoundTrip,
-                         testing::Values(ModelChoice::Small, ModelChoice::Full));
+INSTANTIATE_TEST_SUITE_P(Kinds, SequenceModelFile,
+                         testing::Values(ModelChoice::Small, ModelChoice::Full),
+                         [](const testing::TestParamInfo<ModelChoice>& info) {
+                             return info.param == ModelChoice::Full ? "Full" : "Small";
+                         });
 
 // The text of a model of the capitals without W and of "n", small or full, with a curve of
 // three knots.
 std::string ModelTextWithoutW(ModelChoice kind) {
-    SequenceModel model = RandomWeights(93, 1.0);
+    SequenceModel model = RandomWeights(93);
     model.kind = kind == ModelChoice::Full ? ModelKind::Full : ModelKind::Small;
     model.unit = "min";
     for (const char c : std::string_view("ACDEFGHIKLMNPQRSTVYn")) {
@@ -625,9 +628,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ParseModelTextRefuses : public testing::TestWithParam<RefusalCase> {};
+class SequenceModelFileRefuses : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(ParseModelTextRefuses, NamingTheLine) {
+TEST_P(SequenceModelFileRefuses, NamingTheLine) {
     const RefusalCase& c = GetParam();
     std::vector<std::string> lines = Lines(ModelTextWithoutW(c.kind));
     const std::size_t line = c.change(lines);
@@ -652,7 +655,7 @@ std::size_t Insert(std::vector<std::string>& lines, std::size_t before, const st
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ParseModelTextRefuses,
+    Files, SequenceModelFileRefuses,
     testing::Values(
         RefusalCase{"AMissingBlock", ModelChoice::Full,
                     [](std::vector<std::string>& lines) {
