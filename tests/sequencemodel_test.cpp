@@ -560,8 +560,8 @@ TEST_P(SequenceModelFile, ScoresAsTheFittedModelBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SequenceModelFile,
                          testing::Values(ModelChoice::Small, ModelChoice::Full),
-                         [](const testing::TestParamInfo<ModelChoice>& info) {
-                             return info.param == ModelChoice::Full ? "Full" : "Small";
+                         [](const testing::TestParamInfo<ModelChoice>& kind) {
+                             return kind.param == ModelChoice::Full ? "Full" : "Small";
                          });
 
 // The text of a model of the capitals without W and of "n", small or full, with a curve of
