@@ -32,13 +32,12 @@
 // The model has no token for any other modification (deamidation, pyro-glutamate, an acetylated
 // lysine, a C-terminal one, two on one residue), for a residue letter outside the twenty (B, J,
 // O, U, X, Z) or for a character of no notation; such a peptide is refused for the model.
+#include "calibration/modeltokens.h"
+
 #include <string>
 #include <string_view>
 
 namespace kelvo {
-
-/// The tokens of the model's alphabet: the twenty residues, then m, s, t, y and n.
-inline constexpr std::string_view kModelTokens = "ACDEFGHIKLMNPQRSTVWYmstyn";
 
 /// A peptide read for the sequence model.
 struct ModelPeptide {
