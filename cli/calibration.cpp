@@ -1,10 +1,13 @@
 #include "cli/calibration.h"
 
 #include "calibration/measuredtable.h"
+#include "calibration/modeltokens.h"
 #include "calibration/reporttext.h"
+#include "calibration/sequencemodel.h"
 #include "cli/drawingprogram.h"
 #include "cli/subcommands.h"
 #include "files/measuredtablefile.h"
+#include "files/modelfilefile.h"
 #include "files/parameterfile.h"
 #include "model/asciitext.h"
 #include "model/parametertables.h"
@@ -29,8 +32,52 @@ struct Inputs {
     MeasuredTable table;
 };
 
-// Reads the set and the table; false, the failure told, when either cannot be used.
-bool ReadInputs(const CommandLine& line, Inputs& inputs) {
+// The letters of a table's modified peptides as their residues: an oxidised M scores as M, an
+// acetylated N-terminus adds nothing. A peptide the model refused keeps the letters it was read
+// with.
+void ScoreModifiedAsResidues(MeasuredTable& table) {
+    std::string letters;
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < table.Size(); ++i) {
+        const std::string_view tokens = table.Tokens(i);
+        if (tokens.empty()) {
+            letters += table.Peptide(i);
+        }
+        for (const char token : tokens) {
+            if (const char residue = BaseResidue(token); residue != '\0') {
+                letters += residue;
+            }
+        }
+        ends.push_back(letters.size());
+    }
+    table.letters = std::move(letters);
+    table.ends = std::move(ends);
+}
+
+// Leaves out of a table the peptides the model refused, so that peptide i has its tokens.
+void KeepModelPeptides(MeasuredTable& table) {
+    MeasuredTable kept;
+    for (std::size_t i = 0; i < table.Size(); ++i) {
+        const std::string_view tokens = table.Tokens(i);
+        if (tokens.empty()) {
+            continue;
+        }
+        kept.letters += table.Peptide(i);
+        kept.ends.push_back(kept.letters.size());
+        kept.tokens += tokens;
+        kept.tokenEnds.push_back(kept.tokens.size());
+        kept.times.push_back(table.times[i]);
+    }
+    table.letters = std::move(kept.letters);
+    table.ends = std::move(kept.ends);
+    table.tokens = std::move(kept.tokens);
+    table.tokenEnds = std::move(kept.tokenEnds);
+    table.times = std::move(kept.times);
+}
+
+// Reads the set and the table; false, the failure told, when either cannot be used. For a
+// model, the peptides it refuses are left out.
+bool ReadInputs(const CommandLine& line, Inputs& inputs, bool forModel) {
     const Subcommand command = line.subcommand;
     Workspace ws;
     if (const FileRead read = LoadWorkspace(line, ws); !read.ok) {
@@ -40,7 +87,7 @@ bool ReadInputs(const CommandLine& line, Inputs& inputs) {
     ParseRetentionText(UpperCaseAscii(ws.T_rt), inputs.tables);
 
     const std::string& path = line.inputs.front();
-    MeasuredRead read = ReadMeasuredTable(path);
+    MeasuredRead read = ReadMeasuredTable(path, {line.maxPep, line.minScore});
     if (!read.ok) {
         ReportError(command, read.error);
         return false;
@@ -52,10 +99,41 @@ bool ReadInputs(const CommandLine& line, Inputs& inputs) {
         ReportError(command, name + ", " + table.error);
         return false;
     }
-    if (table.skipped > 0) {
+    if (!table.headerProblem.empty()) {
+        ReportError(command, name + ": " + table.headerProblem);
+    } else if (table.skipped > 0) {
         ReportError(command, name + ": skipped " + std::to_string(table.skipped) +
                                  (table.skipped == 1 ? " row" : " rows") +
                                  " whose time is no number or whose peptide has no letter");
+    }
+    if (!table.filterProblem.empty()) {
+        ReportError(command, name + ": " + table.filterProblem);
+    }
+    if (table.header == MeasuredHeader::MaxQuant) {
+        const std::string filtered =
+            table.filtered == 0
+                ? std::string()
+                : ", and " + std::to_string(table.filtered) + " rows by --max-pep and --min-score";
+        ReportError(command, name + ": left out " + std::to_string(table.reverse) +
+                                 " reverse and " + std::to_string(table.contaminants) +
+                                 " contaminant rows" + filtered + "; " +
+                                 std::to_string(table.repeats) +
+                                 " rows repeat a peptide, which takes the median of its rows' "
+                                 "times");
+    }
+    if (forModel) {
+        if (table.refused > 0) {
+            ReportError(command, name + ": left " + std::to_string(table.refused) +
+                                     (table.refused == 1 ? " peptide" : " peptides") +
+                                     " out of the model; " + table.firstRefusal);
+        }
+        KeepModelPeptides(inputs.table);
+    } else if (table.modified > 0) {
+        ScoreModifiedAsResidues(inputs.table);
+        ReportError(command, name + ": " + std::to_string(table.modified) +
+                                 (table.modified == 1 ? " peptide holds" : " peptides hold") +
+                                 " modified residues; the retention set scores each as its "
+                                 "residue");
     }
     if (table.Size() < kMinMeasuredPeptides) {
         ReportError(command, name + " holds " + std::to_string(table.Size()) +
@@ -86,12 +164,41 @@ std::vector<double> SumsOf(const ParameterTables& tables, const MeasuredTable& t
 std::optional<Evaluation> EvaluateSet(const CommandLine& line) {
     // ---- the set and the measured table
     Inputs inputs;
-    if (!ReadInputs(line, inputs)) {
+    if (!ReadInputs(line, inputs, !line.modelKind.empty() || !line.modelFile.empty())) {
         return std::nullopt;
     }
-    // ---- the sums and their figures
+    // ---- the sums, or the model's times, and their figures
     Evaluation evaluation;
-    evaluation.sums = SumsOf(inputs.tables, inputs.table);
+    if (!line.modelFile.empty()) {
+        const ModelFileRead model = ReadModelFile(PathOf(line.modelFile));
+        if (!model.ok) {
+            ReportError(line.subcommand, model.error);
+            return std::nullopt;
+        }
+        std::vector<double> times;
+        for (std::size_t i = 0; i < inputs.table.Size(); ++i) {
+            const double predicted = PredictTime(model.model, inputs.table.Tokens(i));
+            if (std::isfinite(predicted)) { // a peptide with a token the model lacks has none
+                evaluation.sums.push_back(predicted);
+                times.push_back(inputs.table.times[i]);
+            }
+        }
+        if (evaluation.sums.size() < inputs.table.Size()) {
+            ReportError(line.subcommand,
+                        std::to_string(inputs.table.Size() - evaluation.sums.size()) +
+                            " peptides hold a residue the model was not fitted to and are left "
+                            "out");
+        }
+        if (evaluation.sums.size() < 2 || !Varies(times)) {
+            ReportError(line.subcommand,
+                        std::string_view("the model scores too few of the peptides to weigh"));
+            return std::nullopt;
+        }
+        inputs.table.times = std::move(times);
+        evaluation.model = true;
+    } else {
+        evaluation.sums = SumsOf(inputs.tables, inputs.table);
+    }
     if (!Varies(evaluation.sums)) {
         ReportError(line.subcommand, "every peptide has the same summed retention, " +
                                          FixedText(evaluation.sums.front(), 4) +
@@ -117,13 +224,61 @@ int RunEvaluate(const CommandLine& line) {
     return evaluation ? WriteFigures(evaluation->figures) : kExitFailed;
 }
 
+namespace {
+
+// fit --model: the sequence model of the table's peptides, into line.output.
+int FitModel(const CommandLine& line, const MeasuredTable& table) {
+    // ---- the fit
+    std::vector<std::string> peptides;
+    peptides.reserve(table.Size());
+    for (std::size_t i = 0; i < table.Size(); ++i) {
+        peptides.emplace_back(table.Tokens(i));
+    }
+    const ModelChoice choice = line.modelKind == "small"  ? ModelChoice::Small
+                               : line.modelKind == "full" ? ModelChoice::Full
+                                                          : ModelChoice::Auto;
+    const SequenceFit fit = FitSequenceModel(peptides, table.times, choice, table.timeUnit);
+    if (!fit.error.empty()) {
+        ReportError(line.subcommand, fit.error);
+        return kExitFailed;
+    }
+    const SequenceModel& model = fit.model;
+    std::vector<double> fitted;
+    fitted.reserve(peptides.size());
+    for (const std::string& peptide : peptides) {
+        fitted.push_back(PredictTime(model, peptide));
+    }
+
+    // ---- the file and the figures out
+    const FileWrite saved = WriteModelFile(PathOf(line.output), model);
+    if (!saved.ok) {
+        ReportError(line.subcommand, saved.error);
+        return kExitFailed;
+    }
+    const FiguresColumn columns[] = {
+        {"fitted", MeasureFigures(fitted, table.times)},
+        {"5-fold cross-validated", MeasureFigures(fit.heldOut, table.times)}};
+    char lambda[64];
+    const auto written = std::to_chars(lambda, lambda + sizeof lambda, model.lambda);
+    const std::string kind = model.kind == ModelKind::Full ? "full" : "small";
+    return WriteToStandardOutput(
+        FiguresText(columns) + "\nmodel " + kind + ", alphabet " + ModelAlphabet(model) +
+        ", penalty " + std::string(lambda, written.ptr) + ", output curve of " +
+        std::to_string(model.curve.knots.size()) + " knots; sum is the predicted time\n");
+}
+
+} // namespace
+
 int RunFit(const CommandLine& line) {
     // ---- the base set and the measured table
     Inputs inputs;
-    if (!ReadInputs(line, inputs)) {
+    if (!ReadInputs(line, inputs, !line.modelKind.empty() || !line.modelFile.empty())) {
         return kExitFailed;
     }
     const MeasuredTable& table = inputs.table;
+    if (!line.modelKind.empty()) {
+        return FitModel(line, table);
+    }
     if (static_cast<std::size_t>(line.folds) > table.Size()) {
         ReportError(line.subcommand, "--folds " + std::to_string(line.folds) +
                                          " is more than the " + std::to_string(table.Size()) +

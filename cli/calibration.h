@@ -19,10 +19,12 @@ inline constexpr std::size_t kMinMeasuredPeptides = 25;
 
 /// The sums of a retention set over a measured table, and how well they predict its times.
 struct Evaluation {
-    std::vector<double> sums;  ///< the summed retention of each peptide, in table order
+    std::vector<double> sums;  ///< the summed retention of each peptide, in table order, or
+                               ///< with a model its predicted time (model true)
     std::vector<double> times; ///< its measured time
     std::string timeUnit;      ///< as the table's header gives it; empty when none
     FitFigures figures;
+    bool model = false; ///< sums are a model's predicted times
 };
 
 /// Scores the peptides of line's MEASURED table with line's retention set; nothing once a

@@ -105,7 +105,7 @@ enum class ValueKind {
     Count,         ///< a whole number from minimum to maximum
     Letters,       ///< letters A to Z, in either case
     ChartFile,     ///< a file name ending in .bmp, .png or .svg
-    ParameterFile, ///< a file name ending in .klv
+    ParameterFile, ///< a file name ending in .klv, or .tsv for a model file
     PlotFile,      ///< a file name ending in .svg or .png
 };
 
@@ -227,6 +227,18 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
      "folds of the cross-validation, at least 2 (default: 5); row i of the table goes to fold i "
      "mod K",
      2},
+    {"--model", "small|full|auto", kFit, ValueKind::Choice, SetText<&CommandLine::modelKind>,
+     "fits a sequence model of this kind instead of a retention set and writes it as a model "
+     "file (.tsv); auto keeps the kind that cross-validates better"},
+    {"--model", "FILE.tsv", kPredict | kEvaluate, ValueKind::File, SetText<&CommandLine::modelFile>,
+     "scores with a sequence model that fit --model made: predict adds the predicted time, "
+     "evaluate weighs it against the measured times"},
+    {"--max-pep", "P", kEvaluate | kFit, ValueKind::Number,
+     [](CommandLine& line, const OptionValue& value) { line.maxPep = LeadingNumber(value.text); },
+     "leaves out the rows of a MaxQuant table whose PEP is above P"},
+    {"--min-score", "S", kEvaluate | kFit, ValueKind::Number,
+     [](CommandLine& line, const OptionValue& value) { line.minScore = LeadingNumber(value.text); },
+     "leaves out the rows of a MaxQuant table whose Score is below S"},
     {"--help", "", kEvery, ValueKind::None, SetFlag<&CommandLine::help>, "this text (also -h)", 0,
      kUnbounded, 0, true},
     {"--version", "", kEvery, ValueKind::None, SetFlag<&CommandLine::version>,
@@ -375,9 +387,9 @@ std::string CheckValue(const OptionInfo& info, const std::string& value) {
         return {};
     case ValueKind::ParameterFile:
         // The subcommands are named: --output takes a chart file elsewhere.
-        if (!EndsWithIgnoringCase(value, ".klv")) {
+        if (!EndsWithIgnoringCase(value, ".klv") && !EndsWithIgnoringCase(value, ".tsv")) {
             return option + " of " + SubcommandsOf(info.subcommands) +
-                   " takes a file name ending in .klv, not " + Quoted(value);
+                   " takes a file name ending in .klv, or .tsv with --model, not " + Quoted(value);
         }
         return {};
     case ValueKind::PlotFile: {
@@ -490,6 +502,14 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
     if ((subcommand.bit & (kEvaluate | kFit)) != 0 && line.inputs.size() != 1) {
         return std::string(command) + " reads one MEASURED table, not " +
                std::to_string(line.inputs.size());
+    }
+    if (line.subcommand == Subcommand::Fit &&
+        EndsWithIgnoringCase(line.output, ".tsv") == line.modelKind.empty()) {
+        return line.modelKind.empty()
+                   ? "fit writes a model file (.tsv) only with --model, not " + Quoted(line.output)
+                   : "fit --model writes a model file: option --output takes a file name ending "
+                     "in .tsv, not " +
+                         Quoted(line.output);
     }
     if (line.peptides && line.cleavage && line.cleavage->missed != 0) {
         return "option --missed joins the peptides of a cut, and --peptides lists are not cut";

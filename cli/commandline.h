@@ -45,6 +45,14 @@ struct CommandLine {
     std::string plot; ///< the plot file of evaluate; empty for none
     ChartFormat plotFormat = ChartFormat::Svg;
     int folds = 5; ///< the folds of fit's cross-validation, at least 2
+    /// fit: the kind of sequence model to fit, "small", "full" or "auto"; empty for a
+    /// retention set.
+    std::string modelKind;
+    /// predict and evaluate: the model file to score with; empty for the retention set alone.
+    std::string modelFile;
+    /// evaluate and fit: bounds on the PEP and Score columns of a MaxQuant table.
+    std::optional<double> maxPep;
+    std::optional<double> minScore;
     /// The cleavage options, when any of them is given; none keeps the rule of "make peptide"
     /// and predict's seven columns.
     std::optional<CleavageOptions> cleavage;
