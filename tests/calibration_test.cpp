@@ -83,6 +83,31 @@ TEST_F(Calibration, FitWritesTheValuesOfExactDataAndEvaluateReadsTheSameFigures)
     EXPECT_EQ(fitFigures, figures);
 }
 
+TEST_F(Calibration, FitModelWritesAModelThatEvaluatePredictsAHeldOutTableWith) {
+    // Times made from known residue values plus noise: a model fitted to 400 peptides predicts
+    // 200 others of the same making nearly as well as the values themselves.
+    const std::vector<TimedPeptide> all = SyntheticPeptides(600, 3.0, 0.2, kLetters);
+    const QString train = Table(SyntheticTableText({all.begin(), all.begin() + 400}), "train.tsv");
+    const QString test = Table(SyntheticTableText({all.begin() + 400, all.end()}), "test.tsv");
+    const QString model = PathOf(QStringLiteral("model.tsv"));
+    const Outcome fit = RunCli({QStringLiteral("fit"), QStringLiteral("--model"),
+                                QStringLiteral("small"), QStringLiteral("--output"), model, train});
+    ASSERT_EQ(fit.status, 0) << Text(fit.err);
+    EXPECT_EQ(Text(fit.err), "");
+    EXPECT_TRUE(ReadBytes(model).startsWith("# kelvo sequence retention model")) << Text(fit.out);
+    EXPECT_NE(Text(fit.out).find("\nmodel small, alphabet ACDEFGHIKLMNPQRSTVWY"), std::string::npos)
+        << Text(fit.out);
+
+    const Outcome evaluate =
+        RunCli({QStringLiteral("evaluate"), QStringLiteral("--model"), model, test});
+    ASSERT_EQ(evaluate.status, 0) << Text(evaluate.err);
+    const std::vector<std::string> figures = FirstColumn(Text(evaluate.out));
+    ASSERT_EQ(figures.size(), 7U) << Text(evaluate.out);
+    EXPECT_EQ(figures[0], "200");
+    EXPECT_GT(std::stod(figures[1]), 0.99) << Text(evaluate.out); // Pearson r
+    EXPECT_LT(std::stod(figures[5]), 0.3) << Text(evaluate.out);  // within the noise's 0.16 MAE
+}
+
 TEST_F(Calibration, EvaluateReadsStandardInputForDash) {
     const Outcome run = RunCli({QStringLiteral("evaluate"), QStringLiteral("-")},
                                QByteArray::fromStdString(TableText(30)));
@@ -337,6 +362,28 @@ INSTANTIATE_TEST_SUITE_P(
                      TableText(40),
                      2,
                      "kelvo-cli fit: fit needs --output FITTED.klv (see kelvo-cli fit --help)\n"},
+        BadInputCase{"AModelWrittenAsASet",
+                     {QStringLiteral("fit"), QStringLiteral("--model"), QStringLiteral("auto"),
+                      QStringLiteral("--output"), QStringLiteral("FOLDER/out.klv"),
+                      QStringLiteral("TABLE")},
+                     TableText(40),
+                     2,
+                     "kelvo-cli fit: fit --model writes a model file: option --output takes a "
+                     "file name ending in .tsv, not \"FOLDER/out.klv\" (see kelvo-cli fit "
+                     "--help)\n"},
+        BadInputCase{"ASetWrittenAsAModel",
+                     {QStringLiteral("fit"), QStringLiteral("--output"),
+                      QStringLiteral("FOLDER/out.tsv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     2,
+                     "kelvo-cli fit: fit writes a model file (.tsv) only with --model, not "
+                     "\"FOLDER/out.tsv\" (see kelvo-cli fit --help)\n"},
+        BadInputCase{"AModelFileWithABadLine",
+                     {QStringLiteral("evaluate"), QStringLiteral("--model"),
+                      QStringLiteral("FOLDER/empty.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli evaluate: Cannot read FOLDER/empty.klv: line 1: ..."},
         BadInputCase{"TwoTables",
                      {QStringLiteral("evaluate"), QStringLiteral("TABLE"), QStringLiteral("TABLE")},
                      TableText(40),

@@ -236,11 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "\"c.klv\""},
         UsageErrorCase{"ChartFileForFit",
                        {"fit", "--output", "f.png", "t.tsv"},
-                       "option --output of fit takes a file name ending in .klv, not \"f.png\""},
+                       "option --output of fit takes a file name ending in .klv, or .tsv with "
+                       "--model, not \"f.png\""},
         UsageErrorCase{"HelpWithAValue", {"chart", "--help=x"}, "option --help takes no value"},
         UsageErrorCase{"FitFileOfAnotherKind",
                        {"fit", "--output", "f.txt", "t.tsv"},
-                       "option --output of fit takes a file name ending in .klv, not \"f.txt\""},
+                       "option --output of fit takes a file name ending in .klv, or .tsv with "
+                       "--model, not \"f.txt\""},
         UsageErrorCase{"OneFold",
                        {"fit", "--folds", "1", "--output", "f.klv", "t.tsv"},
                        "option --folds takes a whole number of at least 2, not \"1\""},
@@ -271,9 +273,13 @@ TEST(UsageText, ListsTheOptionsOfEachSubcommandInItsSynopsis) {
          "                       [--vscale N] [--font-size N] [--colour 0-6]\n"
          "                       --output FILE [INPUT]\n\n"},
         {Subcommand::Evaluate,
-         "Usage: kelvo-cli evaluate [--retention FILE.klv] [--plot FILE] MEASURED\n\n"},
+         "Usage: kelvo-cli evaluate [--retention FILE.klv] [--plot FILE]\n"
+         "                          [--model FILE.tsv] [--max-pep P] [--min-score S]\n"
+         "                          MEASURED\n\n"},
         {Subcommand::Fit,
-         "Usage: kelvo-cli fit [--retention FILE.klv] --output FILE [--folds K] MEASURED\n\n"},
+         "Usage: kelvo-cli fit [--retention FILE.klv] --output FILE [--folds K]\n"
+         "                     [--model small|full|auto] [--max-pep P] [--min-score S]\n"
+         "                     MEASURED\n\n"},
     };
     for (const SynopsisCase& c : cases) {
         SCOPED_TRACE(SubcommandName(c.subcommand));
