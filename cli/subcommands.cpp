@@ -4,6 +4,7 @@
 #include "chart/settings.h"
 #include "cli/drawingprogram.h"
 #include "files/messages.h"
+#include "files/modelfilefile.h"
 #include "files/parameterfile.h"
 #include "files/sequencerecordreader.h"
 #include "model/asciitext.h"
@@ -262,6 +263,16 @@ int RunPredict(const CommandLine& line) {
 
     OutputStream out(STDOUT_FILENO);
     PredictTable table(out, ws.tables, chart.peaks);
+    SequenceModel model;
+    if (!line.modelFile.empty()) {
+        ModelFileRead read = ReadModelFile(PathOf(line.modelFile));
+        if (!read.ok) {
+            ReportError(line.subcommand, read.error);
+            return kExitFailed;
+        }
+        model = std::move(read.model);
+        table.SetModel(&model);
+    }
     if (!line.noHeader) {
         table.WriteColumns(line.cleavage.has_value());
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -83,14 +84,33 @@ void PredictTable::StartRecord(std::string_view record) {
 }
 
 void PredictTable::WriteColumns(bool cleavage) {
-    if (!cleavage) {
-        out_.Append(kPredictColumns);
-        return;
-    }
     out_.Append(kPredictColumns.substr(0, kPredictColumns.size() - 1));
-    out_.Append("\t");
-    out_.Append(kCleavageColumns);
+    if (cleavage) {
+        out_.Append("\t");
+        out_.Append(kCleavageColumns);
+    }
+    if (model_ != nullptr) {
+        out_.Append("\tpredicted");
+    }
     out_.Append("\n");
+}
+
+char* PredictTable::WritePredicted(char* p, const char* letters, std::size_t length) {
+    *p++ = '\t';
+    tokens_.resize(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        tokens_[i] = static_cast<char>(static_cast<unsigned char>(letters[i]) & ~kSiteMark);
+    }
+    const double time = PredictTime(*model_, tokens_);
+    if (!std::isfinite(time)) {
+        return p; // a letter the model was not fitted to: no time
+    }
+    // Three decimals as a time is read; a time far beyond any run in the shortest form that reads
+    // back, so that the column keeps its room.
+    constexpr double kFixedBelow = 1e12;
+    return std::abs(time) < kFixedBelow
+               ? std::to_chars(p, p + kPredictedChars, time, std::chars_format::fixed, 3).ptr
+               : std::to_chars(p, p + kPredictedChars, time).ptr;
 }
 
 namespace {
@@ -198,7 +218,8 @@ void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::
     // Room for the four numbers, the index, the tabs and the line end, and for the bytes the
     // block copies write beyond their ends; and for the columns of the tail.
     constexpr std::size_t kRoom = 4 * kShortestFloatChars + 24 + 8 + 2 * kCopyPadding + 32 +
-                                  (std::is_same_v<std::decay_t<Tail>, NoTail> ? 0 : kCleavageRoom);
+                                  (std::is_same_v<std::decay_t<Tail>, NoTail> ? 0 : kCleavageRoom) +
+                                  1 + kPredictedChars;
     // The place of a peak follows from its retention total alone, its height from its vertical
     // total alone, so each is remembered with its total.
     const auto place = [this](float r) { return PeakX(style_, r); };
@@ -237,6 +258,9 @@ void PredictTable::WriteRows(const PeptideLines& lines, std::size_t first, std::
         *p++ = '\t';
         p = v.Write(p, 1);
         p = tail(p, first + k, k, length);
+        if (model_ != nullptr) {
+            p = WritePredicted(p, letters + starts[k], length);
+        }
         *p++ = '\n';
         out_.Commit(static_cast<std::size_t>(p - start));
     }

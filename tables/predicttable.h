@@ -1,6 +1,7 @@
 #pragma once
 
 // The table predict writes, record by record.
+#include "calibration/sequencemodel.h"
 #include "chart/peakplace.h"
 #include "model/cleavage.h"
 #include "model/parametertables.h"
@@ -29,7 +30,13 @@ class PredictTable {
     /// A table onto out of the totals in tables and the peaks in style.
     PredictTable(OutputStream& out, const ParameterTables& tables, const PeakStyle& style);
 
-    /// Appends kPredictColumns, or with cleavage its seven columns and then kCleavageColumns.
+    /// Scores every row with model too, in a last column "predicted": the time it predicts for
+    /// the peptide with three decimals, empty for a peptide with a letter the model was not
+    /// fitted to. model outlives the table; null, as at first, for no such column.
+    void SetModel(const SequenceModel* model) { model_ = model; }
+
+    /// Appends kPredictColumns, or with cleavage its seven columns and then kCleavageColumns,
+    /// and with a model "predicted" last.
     void WriteColumns(bool cleavage = false);
 
     /// Appends one row for every peptide the chart draws from the list a cut gave
@@ -60,6 +67,11 @@ class PredictTable {
     void WriteTypedSpans(const PeptideLines& lines, std::size_t count, const CleavageRule& rule);
 
   private:
+    /// Bytes the predicted time takes at most.
+    static constexpr std::size_t kPredictedChars = 32;
+
+    // Appends a tab and the predicted time of the peptide of length letters.
+    char* WritePredicted(char* p, const char* letters, std::size_t length);
     void SumTyped(const PeptideLines& lines, std::size_t first, std::size_t size);
     // Writes the rows of the first count lines a window at a time, each after sum(first, size)
     // has put the totals of its lines into totals_; tail(p, line, row, length) writes the
@@ -81,6 +93,8 @@ class PredictTable {
     std::uint64_t index_ = 0;      ///< the number of the last row written
     ShortestFloatCache retention_; ///< the retention totals and the x of their peaks
     ShortestFloatCache vertical_;  ///< the vertical totals and the heights of their peaks
+    const SequenceModel* model_ = nullptr;
+    std::string tokens_; ///< the peptide being scored, without site marks
 };
 
 } // namespace kelvo

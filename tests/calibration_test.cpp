@@ -106,6 +106,28 @@ TEST_F(Calibration, FitModelWritesAModelThatEvaluatePredictsAHeldOutTableWith) {
     EXPECT_EQ(figures[0], "200");
     EXPECT_GT(std::stod(figures[1]), 0.99) << Text(evaluate.out); // Pearson r
     EXPECT_LT(std::stod(figures[5]), 0.3) << Text(evaluate.out);  // within the noise's 0.16 MAE
+
+    // predict scores the same peptides as a list, each within the noise of its time (sd 0.2).
+    std::string list;
+    for (auto p = all.begin() + 400; p != all.end(); ++p) {
+        list += p->peptide + "\n";
+    }
+    const Outcome predict = RunCli(
+        {QStringLiteral("predict"), QStringLiteral("--peptides"), QStringLiteral("--model"), model},
+        QByteArray::fromStdString(list));
+    ASSERT_EQ(predict.status, 0) << Text(predict.err);
+    std::istringstream rows(Text(predict.out));
+    std::string row;
+    std::getline(rows, row);
+    EXPECT_EQ(row, "record\tindex\tpeptide\tretention\tvertical\tx\theight\tpredicted");
+    std::size_t count = 0;
+    for (auto p = all.begin() + 400; std::getline(rows, row); ++p, ++count) {
+        ASSERT_NE(p, all.end());
+        const std::string predicted = row.substr(row.rfind('\t') + 1);
+        EXPECT_NEAR(std::stod(predicted), p->time, 1.0) << row;
+        EXPECT_EQ(predicted.size() - predicted.find('.'), 4U) << row; // three decimals
+    }
+    EXPECT_EQ(count, 200U);
 }
 
 TEST_F(Calibration, EvaluateReadsStandardInputForDash) {
