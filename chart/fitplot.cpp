@@ -188,7 +188,12 @@ void DrawAxes(Canvas& canvas, const Axis& x, const Axis& y, const PlotLabels& la
         const std::string label = FixedText(t, Decimals(yStep));
         Text(canvas, kLeft - 8 - TextWidth(label), py - kLineHeight / 2, label);
     }
-    const std::string xTitle = "summed retention (units of the retention set)";
+    const std::string xTitle =
+        labels.predicted
+            ? "predicted time (" +
+                  (labels.timeUnit.empty() ? std::string("units of the table") : labels.timeUnit) +
+                  ")"
+            : std::string("summed retention (units of the retention set)");
     Text(canvas, (kLeft + kRight) / 2.0 - TextWidth(xTitle) / 2, kBottom + 30, xTitle);
     const std::string yTitle =
         "measured time (" +
@@ -256,7 +261,8 @@ FileWrite WriteFitPlot(const QString& path, ChartFormat format, std::span<const 
                        const PlotLabels& labels) {
     const CanvasColours colours{Qt::white, Qt::black};
     return WriteDrawing(path, format, colours,
-                        QStringLiteral("measured time against summed retention"),
+                        labels.predicted ? QStringLiteral("measured time against predicted time")
+                                         : QStringLiteral("measured time against summed retention"),
                         [&](Canvas& canvas) { DrawFitPlot(canvas, sums, times, figures, labels); });
 }
 

@@ -18,8 +18,9 @@ inline constexpr int kPlotHeight = 600;
 
 /// What the plot shows besides the points.
 struct PlotLabels {
-    std::string timeUnit; ///< the unit of the times, "min"; empty when the table gives none
-    std::string setName;  ///< the retention set, for the title
+    std::string timeUnit;   ///< the unit of the times, "min"; empty when the table gives none
+    std::string setName;    ///< the retention set, for the title
+    bool predicted = false; ///< the points' x are a model's predicted times, not summed retention
 };
 
 /// Draws the plot on canvas, kPlotWidth × kPlotHeight: one point per peptide at (sums[i],

@@ -99,11 +99,11 @@ int EvaluateAndPlot(const CommandLine& line) {
     }
     if (!line.plot.empty()) {
         // The set by its file's name alone: a plot is shown to others, its folders are not.
-        const PlotLabels labels{
-            evaluation->timeUnit,
-            line.retentionFile.empty()
-                ? "the start-up retention text"
-                : QFileInfo(PathOf(line.retentionFile)).fileName().toStdString()};
+        const std::string& set = evaluation->model ? line.modelFile : line.retentionFile;
+        const PlotLabels labels{evaluation->timeUnit,
+                                set.empty() ? "the start-up retention text"
+                                            : QFileInfo(PathOf(set)).fileName().toStdString(),
+                                evaluation->model};
         const FileWrite written = WriteFitPlot(PathOf(line.plot), line.plotFormat, evaluation->sums,
                                                evaluation->times, evaluation->figures, labels);
         if (!written.ok) {
