@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -340,6 +341,39 @@ void CompareMends(const std::string& cli, const std::string& other, const fs::pa
 
 } // namespace
 
+// A measured table of count tryptic-like peptides of 6 to 30 residues, timed by a residue value
+// each (the order of kResidues' letters spread over -2 to 9 min) plus a little more for residues
+// near the middle, so that a sequence model has something to fit beyond the sums.
+void WriteModelTable(const fs::path& path, int count, std::uint32_t seed) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs("peptide\trt (min)\n", file);
+    std::uint64_t state = seed;
+    const auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    static constexpr char kLetters[] = "ACDEFGHIKLMNPQRSTVWY";
+    for (int i = 0; i < count; ++i) {
+        const std::size_t length = 6 + next(25);
+        std::string peptide;
+        double time = 3.0;
+        for (std::size_t j = 0; j < length; ++j) {
+            const std::size_t r = next(20);
+            peptide += j + 1 == length ? (next(2) == 0 ? 'K' : 'R') : kLetters[r];
+            const double middle =
+                1.0 -
+                std::abs(2.0 * static_cast<double>(j) / static_cast<double>(length - 1) - 1.0);
+            time += -2.0 + 0.55 * static_cast<double>(r) * (1.0 + 0.3 * middle);
+        }
+        std::fprintf(file, "%s\t%.4f\n", peptide.c_str(), time);
+    }
+    std::fclose(file);
+}
+
 int main(int argc, char* argv[]) {
     std::string cli = KELVO_CLI_PATH;
     std::string old;
@@ -419,6 +453,17 @@ int main(int argc, char* argv[]) {
            {"predict trypsin rule", with({cli, "predict"}, trypsin, p), 3},
            {"predict --cleave before", with({cli, "predict"}, {"--cleave", "before"}, p), 3}},
           out);
+    // A full sequence model fitted to 5,000 peptides timed by residue values and their place, and
+    // predict with its column beside plain predict.
+    const fs::path measured = folder / "measured.tsv";
+    const fs::path model = folder / "model.tsv";
+    WriteModelTable(measured, 5000, 19860101);
+    RunOnce({cli, "fit", "--model", "full", "--output", model.string(), measured.string()},
+            "/dev/null");
+    Bench("100,000,000 residues: predict with a sequence model", proteome, kProteome,
+          {{"predict", {cli, "predict", p}},
+           {"predict --model (full)", with({cli, "predict"}, {"--model", model.string()}, p), 0}},
+          out);
     Bench("100,000,000 residues gzipped", gzipped, kProteome,
           {{"zcat > /dev/null", {"zcat", gzipped.string()}, -1, "/dev/null"},
            {"digest", {cli, "digest", p}},
@@ -426,7 +471,7 @@ int main(int argc, char* argv[]) {
           out);
 
     if (!keep) {
-        for (const fs::path& file : {out, proteome, gzipped, spread, single}) {
+        for (const fs::path& file : {out, proteome, gzipped, spread, single, measured, model}) {
             fs::remove(file);
         }
         if (madeFolder) {
