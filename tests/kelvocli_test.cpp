@@ -742,13 +742,27 @@ SvgFile ReadSvg(const QString& path) {
 }
 
 TEST_F(KelvoCliChart, EscapesTheTextsOfTheSvg) {
-    const QString output = PathOf(QStringLiteral("chart.svg"));
-    const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--output"), output},
-                               ">sp|P1|A&B_HUMAN<\"x'> protein\nmkwvtfisllflfk\n");
-    ASSERT_EQ(run.status, 0);
-    const SvgFile svg = ReadSvg(output);
-    EXPECT_EQ(svg.error, QString());
-    EXPECT_EQ(svg.title, QStringLiteral("sp|P1|A&B_HUMAN<\"x'>"));
+    // A control character, which XML 1.0 cannot hold, becomes U+FFFD; DEL it holds.
+    const struct {
+        QByteArray header;
+        QString title;
+    } cases[] = {
+        {">sp|P1|A&B_HUMAN<\"x'> protein", QStringLiteral("sp|P1|A&B_HUMAN<\"x'>")},
+        {">a\x01"
+         "b\x1B[0m\x7F protein",
+         QStringLiteral("a\uFFFD"
+                        "b\uFFFD[0m\x7F")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        const QString output = PathOf(QStringLiteral("chart.svg"));
+        const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--output"), output},
+                                   c.header + "\nmkwvtfisllflfk\n");
+        ASSERT_EQ(run.status, 0) << Text(run.err);
+        const SvgFile svg = ReadSvg(output);
+        EXPECT_EQ(svg.error, QString());
+        EXPECT_EQ(svg.title, c.title);
+    }
 }
 
 TEST_F(KelvoCliChart, GivesTheSvgTheBitmapsSizeInPixels) {
