@@ -265,6 +265,31 @@ TEST(KelvoCliPredict, ReadsAPeptideListAsTheChartReadsThePeptideBox) {
                                         "-\t4\tR\t-1\t1\t3\t4\n");
 }
 
+// The same text saved as UTF-8 and as UTF-16 after its mark, either byte order.
+std::vector<QByteArray> InEveryForm(const QString& text) {
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text) {
+        little += static_cast<char>(c.unicode() & 0xFF);
+        little += static_cast<char>(c.unicode() >> 8);
+        big += static_cast<char>(c.unicode() >> 8);
+        big += static_cast<char>(c.unicode() & 0xFF);
+    }
+    return {text.toUtf8(), little, big};
+}
+
+TEST(KelvoCliPredict, WalksAPeptideListInUtf16AsTheSameTextInUtf8) {
+    // A last line of one character is no line to the walk, and U+1F600 is one character.
+    const QString text = QStringLiteral("ma\r\nkw\n") + QString::fromUcs4(U"\U0001F600");
+    for (const QByteArray& input : InEveryForm(text)) {
+        SCOPED_TRACE(input.toHex().toStdString());
+        const Outcome run = RunCli(
+            QStringList{QStringLiteral("predict"), QStringLiteral("--peptides")} + kSimple, input);
+        EXPECT_EQ(Text(run.out), kColumns + "-\t1\tMA\t3\t2\t11\t8\n"
+                                            "-\t2\tKW\t4.5\t2.25\t14\t9\n");
+    }
+}
+
 TEST(KelvoCliPredict, PlacesPeaksOnTheLogAxisAtTheMarginForTotalsUpToOne) {
     // ln 1 is 0, and totals of 0 or below have their place at the margin too.
     const Outcome run = RunCli(QStringList{QStringLiteral("predict"), QStringLiteral("--peptides"),
