@@ -124,7 +124,7 @@ int RunFit(const CommandLine& line) {
         return kExitFailed;
     }
     const MeasuredTable& table = inputs.table;
-    if (static_cast<std::size_t>(line.folds) > table.Size()) {
+    if (line.folds > table.Size()) {
         ReportError(line.subcommand, "--folds " + std::to_string(line.folds) +
                                          " is more than the " + std::to_string(table.Size()) +
                                          " peptides to share among them");

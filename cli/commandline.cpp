@@ -130,8 +130,13 @@ template <auto field> void SetText(CommandLine& line, const OptionValue& value) 
     line.*field = std::string(value.text);
 }
 
+// The number a count goes to: the type of the member, or of what an optional member holds.
+template <class T> struct CountTarget { using Type = T; };
+template <class T> struct CountTarget<std::optional<T>> { using Type = T; };
+
 template <auto field> void SetCount(CommandLine& line, const OptionValue& value) {
-    line.*field = static_cast<int>(value.count);
+    using Target = typename CountTarget<std::remove_cvref_t<decltype(line.*field)>>::Type;
+    line.*field = static_cast<Target>(value.count);
 }
 
 // The cleavage options, made by the first of them given: the others keep their defaults.
@@ -224,8 +229,8 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
      },
      "also draws measured time against summed retention, with the line, as an SVG or PNG file"},
     {"--folds", "K", kFit, ValueKind::Count, SetCount<&CommandLine::folds>,
-     "folds of the cross-validation, at least 2 (default: 5); row i of the table goes to fold i "
-     "mod K",
+     "folds of the cross-validation, at least 2 and at most the table's peptides (default: 5); "
+     "row i of the table goes to fold i mod K",
      2},
     {"--help", "", kEvery, ValueKind::None, SetFlag<&CommandLine::help>, "this text (also -h)", 0,
      kUnbounded, 0, true},
@@ -353,15 +358,23 @@ std::string CheckValue(const OptionInfo& info, const std::string& value) {
                    ", not " + Quoted(value);
         }
         return {};
-    case ValueKind::Count:
-        if (!CountOf(value, info)) {
-            return info.maximum == kUnbounded
-                       ? option + " takes a whole number of at least " +
-                             std::to_string(info.minimum) + ", not " + Quoted(value)
-                       : option + " takes a number from " + std::to_string(info.minimum) + " to " +
-                             std::to_string(info.maximum) + ", not " + Quoted(value);
+    case ValueKind::Count: {
+        if (CountOf(value, info)) {
+            return {};
         }
-        return {};
+        // Digits beyond what a count holds are a whole number still: the message gives the
+        // bound they pass.
+        std::int64_t count = 0;
+        const bool tooLarge =
+            !value.empty() && std::all_of(value.begin(), value.end(), IsDigit) &&
+            std::from_chars(value.data(), value.data() + value.size(), count).ec ==
+                std::errc::result_out_of_range;
+        return info.maximum == kUnbounded && !tooLarge
+                   ? option + " takes a whole number of at least " + std::to_string(info.minimum) +
+                         ", not " + Quoted(value)
+                   : option + " takes a number from " + std::to_string(info.minimum) + " to " +
+                         std::to_string(info.maximum) + ", not " + Quoted(value);
+    }
     case ValueKind::Letters:
         if (value.empty() ||
             !std::all_of(value.begin(), value.end(), [](char c) { return IsAsciiLetter(c); })) {
@@ -494,6 +507,11 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
     if (line.peptides && line.cleavage && line.cleavage->missed != 0) {
         return "option --missed joins the peptides of a cut, and --peptides lists are not cut";
     }
+    if (line.cleavage && line.cleavage->minLength > line.cleavage->maxLength) {
+        return "option --min-length " + std::to_string(line.cleavage->minLength) +
+               " is more than --max-length " + std::to_string(line.cleavage->maxLength) +
+               ": no peptide could be kept";
+    }
     return {};
 }
 
@@ -618,6 +636,10 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
         return parse;
     }
     if (first == "--version") {
+        if (arguments.size() > 1) {
+            parse.error = "option --version takes nothing after it, not " + Quoted(arguments[1]);
+            return parse;
+        }
         line.version = true;
         return parse;
     }

@@ -4,6 +4,7 @@
 #include "chart/chartformat.h"
 #include "model/cleavage.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ struct CommandLine {
     ChartFormat format = ChartFormat::Bitmap;
     std::string plot; ///< the plot file of evaluate; empty for none
     ChartFormat plotFormat = ChartFormat::Svg;
-    int folds = 5; ///< the folds of fit's cross-validation, at least 2
+    std::size_t folds = 5; ///< the folds of fit's cross-validation, at least 2
     /// The cleavage options, when any of them is given; none keeps the rule of "make peptide"
     /// and predict's seven columns.
     std::optional<CleavageOptions> cleavage;

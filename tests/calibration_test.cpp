@@ -325,6 +325,23 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "kelvo-cli fit: --folds 41 is more than the 40 peptides to share among "
                      "them\n"},
+        // Past the int range a count once wrapped: 2^32 + 1 folds ran as 1 and printed -nan.
+        BadInputCase{"FoldsPastTheIntRange",
+                     {QStringLiteral("fit"), QStringLiteral("--folds"),
+                      QStringLiteral("4294967297"), QStringLiteral("--output"),
+                      QStringLiteral("FOLDER/out.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli fit: --folds 4294967297 is more than the 40 peptides to share "
+                     "among them\n"},
+        BadInputCase{"TheLargestFolds",
+                     {QStringLiteral("fit"), QStringLiteral("--folds"),
+                      QStringLiteral("9223372036854775807"), QStringLiteral("--output"),
+                      QStringLiteral("FOLDER/out.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli fit: --folds 9223372036854775807 is more than the 40 peptides to "
+                     "share among them\n"},
         BadInputCase{"ASetThatGivesEveryPeptideOneSum",
                      {QStringLiteral("evaluate"), QStringLiteral("--retention"),
                       QStringLiteral("FOLDER/empty.klv"), QStringLiteral("TABLE")},

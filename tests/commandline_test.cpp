@@ -41,9 +41,16 @@ TEST(ParseCommandLine, ReadsTheOptionsOfEvaluateAndFit) {
     const CommandLine fit =
         Parsed({"fit", "--retention", "b.klv", "--folds=10", "--output", "F.KLV", "t.csv"});
     EXPECT_EQ(fit.retentionFile, "b.klv");
-    EXPECT_EQ(fit.folds, 10);
+    EXPECT_EQ(fit.folds, 10U);
     EXPECT_EQ(fit.output, "F.KLV");
-    EXPECT_EQ(Parsed({"fit", "--output", "f.klv", "t.csv"}).folds, 5);
+    EXPECT_EQ(Parsed({"fit", "--output", "f.klv", "t.csv"}).folds, 5U);
+    // A count keeps its whole value, for the run to hold against the peptides there are.
+    for (const std::size_t folds :
+         {std::size_t{4294967296}, std::size_t{4294967297}, std::size_t{9223372036854775807}}) {
+        EXPECT_EQ(
+            Parsed({"fit", "--folds", std::to_string(folds), "--output", "f.klv", "t.csv"}).folds,
+            folds);
+    }
 }
 
 TEST(ParseCommandLine, LeavesOptionsNotGivenEmpty) {
@@ -247,6 +254,25 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"FoldsNotAWholeNumber",
                        {"fit", "--folds=5.0", "--output", "f.klv", "t.tsv"},
                        "option --folds takes a whole number of at least 2, not \"5.0\""},
+        UsageErrorCase{"FoldsBeyondEveryCount",
+                       {"fit", "--folds", "9223372036854775808", "--output", "f.klv", "t.tsv"},
+                       "option --folds takes a number from 2 to 9223372036854775807, not "
+                       "\"9223372036854775808\""},
+        UsageErrorCase{"LengthBeyondEveryCount",
+                       {"digest", "--max-length", "99999999999999999999"},
+                       "option --max-length takes a number from 1 to 9223372036854775807, not "
+                       "\"99999999999999999999\""},
+        UsageErrorCase{"MinLengthAboveMaxLength",
+                       {"digest", "--min-length", "5", "--max-length", "3"},
+                       "option --min-length 5 is more than --max-length 3: no peptide could be "
+                       "kept"},
+        UsageErrorCase{"MaxLengthBelowMinLengthGivenFirst",
+                       {"predict", "--max-length=3", "--min-length=4"},
+                       "option --min-length 4 is more than --max-length 3: no peptide could be "
+                       "kept"},
+        UsageErrorCase{"VersionWithAnArgument",
+                       {"--version", "extra"},
+                       "option --version takes nothing after it, not \"extra\""},
         UsageErrorCase{"FitWithoutOutput", {"fit", "t.tsv"}, "fit needs --output FITTED.klv"},
         UsageErrorCase{
             "EvaluateWithoutATable", {"evaluate"}, "evaluate reads one MEASURED table, not 0"}),

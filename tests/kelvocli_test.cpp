@@ -911,6 +911,9 @@ TEST_F(KelvoCliFails, OnUsageErrorsWithStatus2AndAHint) {
     ExpectFailure({QStringLiteral("predict"), QStringLiteral("--axis"), QStringLiteral("ln")}, 2,
                   "kelvo-cli predict: option --axis takes linear or log, not \"ln\" (see "
                   "kelvo-cli predict --help)");
+    ExpectFailure({QStringLiteral("--version"), QStringLiteral("extra")}, 2,
+                  "kelvo-cli: option --version takes nothing after it, not \"extra\" (see "
+                  "kelvo-cli --help)");
     // A value the boxes would repair is refused, naming the option and the value.
     struct BadValue {
         QStringList arguments;
@@ -933,6 +936,10 @@ TEST_F(KelvoCliFails, OnUsageErrorsWithStatus2AndAHint) {
          "kelvo-cli digest: option --cleave is given twice"},
         {{QStringLiteral("chart"), QStringLiteral("--no-header")},
          "kelvo-cli chart: --no-header is an option of predict, not of chart"},
+        {{QStringLiteral("digest"), QStringLiteral("--min-length"), QStringLiteral("5"),
+          QStringLiteral("--max-length"), QStringLiteral("3"), Fixture("two.fasta")},
+         "kelvo-cli digest: option --min-length 5 is more than --max-length 3: no peptide could "
+         "be kept"},
     };
     for (const BadValue& bad : badValues) {
         const std::string help = "kelvo-cli " + bad.arguments.front().toStdString() + " --help";
