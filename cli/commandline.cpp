@@ -52,7 +52,8 @@ constexpr auto kSubcommands = std::to_array<SubcommandInfo>({
      "Writes one tab-separated table of every peptide of every record: record, index (from 1 in "
      "its record), peptide, retention and vertical totals, and x and height, the place and height "
      "of its peak in pixels as the chart draws it. With any of the options --cleave, "
-     "--no-cut-before, --missed, --min-length and --max-length four columns follow: start and end "
+     "--no-cut-before, --missed, --min-length and --max-length the table lists every peptide "
+     "digest lists, a last one of a single residue too, and four columns follow: start and end "
      "(the positions of its first and last residue in the record), missed (the cuts inside it) and "
      "mass (its monoisotopic mass in daltons).",
      "[INPUT...]",

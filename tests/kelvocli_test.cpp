@@ -464,6 +464,51 @@ TEST(KelvoCliPredict, AddsStartEndMissedAndMassWithTheCleavageOptions) {
     }
 }
 
+// The peptide column of a predict table, record by record, as digest writes its lists.
+std::string PeptidesOf(const QByteArray& table) {
+    std::string lists;
+    QByteArray record;
+    for (const QList<QByteArray>& row : Rows(table)) {
+        if (row[0] != record || row[1] == "1") {
+            record = row[0];
+            lists += ">" + record.toStdString() + "\n";
+        }
+        lists += row[2].toStdString() + "\n";
+    }
+    return lists;
+}
+
+TEST(KelvoCliPredict, ListsWithTheCleavageOptionsWhatDigestLists) {
+    // Each record ends in a peptide of one residue, which the chart never reaches: MAK, R, GLLK,
+    // A under the trypsin rule, MA, KAA, K cut before every site.
+    const QByteArray fasta = ">t1\nMAKRGLLKA\n>t2\nMAKAAK\n>t3\nWK\n";
+    const struct {
+        QStringList options;
+        const char* peptides;
+    } cases[] = {
+        {kTrypsinRule, ">t1\nMAK\nR\nGLLK\nA\n>t2\nMAK\nAAK\n>t3\nWK\n"},
+        {{QStringLiteral("--cleave"), QStringLiteral("before")},
+         ">t1\nMA\nK\nRGLL\nKA\n>t2\nMA\nKAA\nK\n>t3\nW\nK\n"},
+        {kTrypsinRule + QStringList{QStringLiteral("--missed"), QStringLiteral("1")},
+         ">t1\nMAK\nMAKR\nR\nRGLLK\nGLLK\nGLLKA\nA\n>t2\nMAK\nMAKAAK\nAAK\n>t3\nWK\n"},
+        {{QStringLiteral("--max-length"), QStringLiteral("2")},
+         ">t1\nMA\nK\nKA\n>t2\nMA\nK\n>t3\nW\nK\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const Outcome predict = RunCli(QStringList{QStringLiteral("predict")} + c.options, fasta);
+        const Outcome digest = RunCli(QStringList{QStringLiteral("digest")} + c.options, fasta);
+        ASSERT_EQ(predict.status, 0) << Text(predict.err);
+        EXPECT_EQ(PeptidesOf(predict.out), c.peptides);
+        EXPECT_EQ(Text(digest.out), c.peptides);
+    }
+    // A typed list keeps every line the limits keep, a last one of one residue too.
+    const Outcome typed = RunCli({QStringLiteral("predict"), QStringLiteral("--peptides"),
+                                  QStringLiteral("--max-length"), QStringLiteral("2")},
+                                 ">t\nMAK\nPP\nGLLK\nW\nAAAK\n");
+    EXPECT_EQ(PeptidesOf(typed.out), ">t\nPP\nW\n");
+}
+
 TEST(KelvoCliPredict, NamesRecordsOfAnyBytesByTheirFirstWord) {
     // Blanks, tabs, CR LF and bytes that are no UTF-8 in the headers: the name is the first word
     // as bytes, in every subcommand's output. A NUL byte makes the input no text file.
