@@ -3,6 +3,7 @@
 #include "cli/calibration.h"
 #include "cli/subcommands.h"
 #include "model/asciitext.h"
+#include "model/enzymes.h"
 #include "model/leadingnumber.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ constexpr auto kSubcommands = std::to_array<SubcommandInfo>({
      "a table of every peptide's retention, vertical value and peak",
      "Writes one tab-separated table of every peptide of every record: record, index (from 1 in "
      "its record), peptide, retention and vertical totals, and x and height, the place and height "
-     "of its peak in pixels as the chart draws it. With any of the options --cleave, "
+     "of its peak in pixels as the chart draws it. With any of the options --enzyme, --cleave, "
      "--no-cut-before, --missed, --min-length and --max-length the table lists every peptide "
      "digest lists, a last one of a single residue too, and four columns follow: start and end "
      "(the positions of its first and last residue in the record), missed (the cuts inside it) and "
@@ -108,6 +109,7 @@ enum class ValueKind {
     ChartFile,     ///< a file name ending in .bmp, .png or .svg
     ParameterFile, ///< a file name ending in .klv
     PlotFile,      ///< a file name ending in .svg or .png
+    Enzyme,        ///< the name of a peptidase of the table, in any case, or "list"
 };
 
 constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
@@ -179,6 +181,16 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--restriction", "FILE.klv", kSequences, ValueKind::File,
      SetText<&CommandLine::restrictionFile>,
      "the restriction text from a parameter file (default: K and R are sites)"},
+    {"--enzyme", "NAME", kSequences, ValueKind::Enzyme,
+     [](CommandLine& line, const OptionValue& value) {
+         if (value.text == "list") {
+             line.listEnzymes = true;
+         } else {
+             line.enzyme = FindEnzyme(value.text)->name;
+         }
+     },
+     "cuts as the peptidase NAME does, its sites on their sides (in place of --restriction and "
+     "--cleave); list prints the names"},
     {"--retention", "FILE.klv", kPredict | kChart | kEvaluate | kFit, ValueKind::File,
      SetText<&CommandLine::retentionFile>,
      "the retention text from a parameter file (default: the start-up text); fit's base set"},
@@ -394,6 +406,11 @@ std::string CheckValue(const OptionInfo& info, const std::string& value) {
                    " takes a file name ending in .klv, not " + Quoted(value);
         }
         return {};
+    case ValueKind::Enzyme:
+        if (value != "list" && FindEnzyme(value) == nullptr) {
+            return option + " takes a name that --enzyme list prints, not " + Quoted(value);
+        }
+        return {};
     case ValueKind::PlotFile: {
         const std::optional<ChartFormat> format = ChartFormatOf(value);
         if (!format || *format == ChartFormat::Bitmap) {
@@ -437,6 +454,28 @@ unsigned SubcommandsTaking(std::string_view name) {
 }
 
 // ---- reading --------------------------------------------------------------------------------
+
+// The peptidase of --enzyme gives the sites and the side of every cut, so neither --restriction
+// nor --cleave may come with it; its residues before which no cut is made join those of
+// --no-cut-before. The error text, empty when the options agree.
+std::string ApplyEnzyme(const std::vector<const OptionInfo*>& given, CommandLine& line) {
+    for (const OptionInfo* info : given) {
+        if (info->name == "--restriction" || info->name == "--cleave") {
+            return "option --enzyme names the sites and the side of each cut: it cannot be given "
+                   "with " +
+                   std::string(info->name);
+        }
+    }
+    const Enzyme& enzyme = *FindEnzyme(line.enzyme);
+    CleavageOptions& options = CleavageOf(line);
+    options.side = CleavageSide::Sides;
+    for (const char residue : enzyme.notBefore) {
+        if (options.noCutBefore.find(residue) == std::string::npos) {
+            options.noCutBefore += residue;
+        }
+    }
+    return {};
+}
 
 // The options of one subcommand and its inputs, from arguments[1] on.
 std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLine& line) {
@@ -489,6 +528,9 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
         const std::optional<std::int64_t> count =
             info->kind == ValueKind::Count ? CountOf(value, *info) : std::nullopt;
         info->store(line, {value, count.value_or(0)});
+        if (line.listEnzymes) {
+            return {}; // as --help, the rest goes unread
+        }
     }
     const SubcommandInfo& subcommand = *InfoOf(line.subcommand);
     for (const OptionInfo& info : kOptions) {
@@ -504,6 +546,11 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
     if ((subcommand.bit & (kEvaluate | kFit)) != 0 && line.inputs.size() != 1) {
         return std::string(command) + " reads one MEASURED table, not " +
                std::to_string(line.inputs.size());
+    }
+    if (!line.enzyme.empty()) {
+        if (std::string error = ApplyEnzyme(given, line); !error.empty()) {
+            return error;
+        }
     }
     if (line.peptides && line.cleavage && line.cleavage->missed != 0) {
         return "option --missed joins the peptides of a cut, and --peptides lists are not cut";
@@ -659,6 +706,45 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
 SubcommandHandler HandlerOf(Subcommand subcommand) {
     const SubcommandInfo* info = InfoOf(subcommand);
     return info == nullptr ? nullptr : info->run;
+}
+
+std::string EnzymeListText() {
+    // name, cuts, peptidase: "trypsin    after K R, not before P    trypsin"
+    const auto spaced = [](std::string_view residues) {
+        std::string text;
+        for (const char residue : residues) {
+            text += (text.empty() ? "" : " ") + std::string(1, residue);
+        }
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::size_t nameWidth = 0;
+    std::size_t cutsWidth = 0;
+    for (const Enzyme& enzyme : Enzymes()) {
+        std::string cuts;
+        if (!enzyme.after.empty() && enzyme.after == enzyme.before) {
+            cuts = "before and after " + spaced(enzyme.after);
+        } else {
+            cuts = enzyme.after.empty() ? "" : "after " + spaced(enzyme.after);
+            if (!enzyme.before.empty()) {
+                cuts += (cuts.empty() ? "" : ", ") + std::string("before ") + spaced(enzyme.before);
+            }
+        }
+        if (!enzyme.notBefore.empty()) {
+            cuts += ", not before " + spaced(enzyme.notBefore);
+        }
+        nameWidth = std::max(nameWidth, enzyme.name.size());
+        cutsWidth = std::max(cutsWidth, cuts.size());
+        rows.emplace_back(std::string(enzyme.name), cuts);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& [name, cuts] = rows[i];
+        text += name + std::string(nameWidth + 2 - name.size(), ' ') + cuts +
+                std::string(cutsWidth + 2 - cuts.size(), ' ') +
+                std::string(Enzymes()[i].peptidase) + "\n";
+    }
+    return text;
 }
 
 std::string UsageText(Subcommand subcommand) {

@@ -9,6 +9,7 @@
 #include "model/asciitext.h"
 #include "model/cleavagelists.h"
 #include "model/digestion.h"
+#include "model/enzymes.h"
 #include "model/parametertables.h"
 #include "model/peptidelines.h"
 #include "model/workspace.h"
@@ -61,6 +62,9 @@ FileRead LoadWorkspace(const CommandLine& line, Workspace& ws) {
         if (FileRead read = ReadParameterBox(line.restrictionFile, ws.T_rs); !read.ok) {
             return read;
         }
+    }
+    if (!line.enzyme.empty()) {
+        ws.T_rs = RestrictionText(*FindEnzyme(line.enzyme));
     }
     if (line.axis) {
         ws.L_h_log = *line.axis;

@@ -79,6 +79,23 @@ TEST(ParseCommandLine, ReadsTheCleavageOptionsOnlyWhenGiven) {
     EXPECT_TRUE(line.noHeader);
 }
 
+TEST(ParseCommandLine, ReadsANamedPeptidaseAsItsCleavageOptions) {
+    const CommandLine line = Parsed({"predict", "--no-cut-before=GP", "--enzyme", "TRYPSIN"});
+    EXPECT_EQ(line.enzyme, "trypsin");
+    ASSERT_TRUE(line.cleavage);
+    EXPECT_EQ(line.cleavage->side, CleavageSide::Sides);
+    EXPECT_EQ(line.cleavage->noCutBefore, "GP"); // trypsin's P once
+    const CommandLine lysC = Parsed({"digest", "--enzyme=lys-c", "--missed", "1"});
+    EXPECT_EQ(lysC.enzyme, "Lys-C");
+    ASSERT_TRUE(lysC.cleavage);
+    EXPECT_EQ(lysC.cleavage->noCutBefore, "");
+    EXPECT_EQ(lysC.cleavage->missed, 1);
+    // list, as --help, leaves the rest unread.
+    const CommandLine list = Parsed({"chart", "--enzyme", "list", "--restriction", "--fast"});
+    EXPECT_TRUE(list.listEnzymes);
+    EXPECT_TRUE(list.enzyme.empty());
+}
+
 TEST(ParseCommandLine, KeepsANumberAsTypedForTheBoxToRead) {
     for (const char* typed : {"1", "2.5", "+3", "1.", ".5E1", "007", "1E400", "2147483648"}) {
         SCOPED_TRACE(typed);
@@ -273,6 +290,20 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"VersionWithAnArgument",
                        {"--version", "extra"},
                        "option --version takes nothing after it, not \"extra\""},
+        UsageErrorCase{"UnknownPeptidase",
+                       {"digest", "--enzyme", "trypsine"},
+                       "option --enzyme takes a name that --enzyme list prints, not \"trypsine\""},
+        UsageErrorCase{"PeptidaseAndRestriction",
+                       {"digest", "--restriction", "r.klv", "--enzyme", "trypsin"},
+                       "option --enzyme names the sites and the side of each cut: it cannot be "
+                       "given with --restriction"},
+        UsageErrorCase{"PeptidaseAndCleave",
+                       {"chart", "--enzyme=Asp-N", "--cleave", "sides", "--output", "c.svg"},
+                       "option --enzyme names the sites and the side of each cut: it cannot be "
+                       "given with --cleave"},
+        UsageErrorCase{"PeptidaseOfEvaluate",
+                       {"evaluate", "--enzyme", "trypsin", "t.tsv"},
+                       "--enzyme is an option of digest, predict and chart, not of evaluate"},
         UsageErrorCase{"FitWithoutOutput", {"fit", "t.tsv"}, "fit needs --output FITTED.klv"},
         UsageErrorCase{
             "EvaluateWithoutATable", {"evaluate"}, "evaluate reads one MEASURED table, not 0"}),
@@ -290,12 +321,12 @@ TEST(UsageText, ListsTheOptionsOfEachSubcommandInItsSynopsis) {
     };
     const SynopsisCase cases[] = {
         {Subcommand::Chart,
-         "Usage: kelvo-cli chart [--restriction FILE.klv] [--retention FILE.klv]\n"
-         "                       [--peptides] [--cleave before|sides]\n"
-         "                       [--no-cut-before LETTERS] [--missed N] [--min-length N]\n"
-         "                       [--max-length N] [--axis linear|log] [--hscale N]\n"
-         "                       [--vscale N] [--font-size N] [--colour 0-6]\n"
-         "                       --output FILE [INPUT]\n\n"},
+         "Usage: kelvo-cli chart [--restriction FILE.klv] [--enzyme NAME]\n"
+         "                       [--retention FILE.klv] [--peptides]\n"
+         "                       [--cleave before|sides] [--no-cut-before LETTERS]\n"
+         "                       [--missed N] [--min-length N] [--max-length N]\n"
+         "                       [--axis linear|log] [--hscale N] [--vscale N]\n"
+         "                       [--font-size N] [--colour 0-6] --output FILE [INPUT]\n\n"},
         {Subcommand::Evaluate,
          "Usage: kelvo-cli evaluate [--retention FILE.klv] [--plot FILE] MEASURED\n\n"},
         {Subcommand::Fit,

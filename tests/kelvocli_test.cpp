@@ -362,24 +362,100 @@ const QStringList kTrypsinRule{QStringLiteral("--restriction"),   Trypsin(),
 
 TEST(KelvoCliCleavage, GivesTheClassicalTrypticPeptidesOfRealGlobins) {
     // Human hemoglobin alpha and beta and myoglobin, cut after K and R but not before P (the
-    // KP of myoglobin's GHHEAEIKPLAQSHATK), written out by hand.
-    const Outcome run = RunCli(QStringList{QStringLiteral("digest")} + kTrypsinRule +
-                               QStringList{Fixture("globins.fasta")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Text(run.err), "");
-    EXPECT_EQ(Text(run.out),
-              ">sp|P69905|HBA_HUMAN Hemoglobin subunit alpha OS=Homo sapiens\n"
-              "MVLSPADK\nTNVK\nAAWGK\nVGAHAGEYGAEALER\nMFLSFPTTK\nTYFPHFDLSHGSAQVK\nGHGK\nK\n"
-              "VADALTNAVAHVDDMPNALSALSDLHAHK\nLR\nVDPVNFK\nLLSHCLLVTLAAHLPAEFTPAVHASLDK\n"
-              "FLASVSTVLTSK\nYR\n"
-              ">sp|P68871|HBB_HUMAN Hemoglobin subunit beta OS=Homo sapiens\n"
-              "MVHLTPEEK\nSAVTALWGK\nVNVDEVGGEALGR\nLLVVYPWTQR\nFFESFGDLSTPDAVMGNPK\nVK\nAHGK\n"
-              "K\nVLGAFSDGLAHLDNLK\nGTFATLSELHCDK\nLHVDPENFR\nLLGNVLVCVLAHHFGK\nEFTPPVQAAYQK\n"
-              "VVAGVANALAHK\nYH\n"
-              ">sp|P02144|MYG_HUMAN Myoglobin OS=Homo sapiens\n"
-              "MGLSDGEWQLVLNVWGK\nVEADIPGHGQEVLIR\nLFK\nGHPETLEK\nFDK\nFK\nHLK\nSEDEMK\n"
-              "ASEDLK\nK\nHGATVLTALGGILK\nK\nK\nGHHEAEIKPLAQSHATK\nHK\nIPVK\n"
-              "YLEFISECIIQVLQSK\nHPGDFGADAQGAMNK\nALELFR\nK\nDMASNYK\nELGFQG\n");
+    // KP of myoglobin's GHHEAEIKPLAQSHATK), written out by hand; the named trypsin is the
+    // restriction file's sites with the options of its rule.
+    for (const QStringList& rule :
+         {kTrypsinRule, QStringList{QStringLiteral("--enzyme"), QStringLiteral("trypsin")}}) {
+        SCOPED_TRACE(rule.join(u' ').toStdString());
+        const Outcome run = RunCli(QStringList{QStringLiteral("digest")} + rule +
+                                   QStringList{Fixture("globins.fasta")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.err), "");
+        EXPECT_EQ(Text(run.out),
+                  ">sp|P69905|HBA_HUMAN Hemoglobin subunit alpha OS=Homo sapiens\n"
+                  "MVLSPADK\nTNVK\nAAWGK\nVGAHAGEYGAEALER\nMFLSFPTTK\nTYFPHFDLSHGSAQVK\nGHGK\nK\n"
+                  "VADALTNAVAHVDDMPNALSALSDLHAHK\nLR\nVDPVNFK\nLLSHCLLVTLAAHLPAEFTPAVHASLDK\n"
+                  "FLASVSTVLTSK\nYR\n"
+                  ">sp|P68871|HBB_HUMAN Hemoglobin subunit beta OS=Homo sapiens\n"
+                  "MVHLTPEEK\nSAVTALWGK\nVNVDEVGGEALGR\nLLVVYPWTQR\nFFESFGDLSTPDAVMGNPK\nVK\nAHGK\n"
+                  "K\nVLGAFSDGLAHLDNLK\nGTFATLSELHCDK\nLHVDPENFR\nLLGNVLVCVLAHHFGK\nEFTPPVQAAYQK\n"
+                  "VVAGVANALAHK\nYH\n"
+                  ">sp|P02144|MYG_HUMAN Myoglobin OS=Homo sapiens\n"
+                  "MGLSDGEWQLVLNVWGK\nVEADIPGHGQEVLIR\nLFK\nGHPETLEK\nFDK\nFK\nHLK\nSEDEMK\n"
+                  "ASEDLK\nK\nHGATVLTALGGILK\nK\nK\nGHHEAEIKPLAQSHATK\nHK\nIPVK\n"
+                  "YLEFISECIIQVLQSK\nHPGDFGADAQGAMNK\nALELFR\nK\nDMASNYK\nELGFQG\n");
+    }
+}
+
+// AKPRDGEFLWMYHKSEIDV (A1 K2 P3 R4 D5 G6 E7 F8 L9 W10 M11 Y12 H13 K14 S15 E16 I17 D18 V19) cut
+// by the rule of each named peptidase as data/enzymes/README.md builds it, worked by hand.
+TEST(KelvoCliCleavage, CutsAsEachNamedPeptidaseCuts) {
+    const struct {
+        const char* name; ///< as typed, in any case
+        const char* peptides;
+    } cases[] = {
+        {"trypsin", "AKPR\nDGEFLWMYHK\nSEIDV\n"}, // not K2|P3
+        {"Trypsin/P", "AK\nPR\nDGEFLWMYHK\nSEIDV\n"},
+        {"lys-c", "AK\nPRDGEFLWMYHK\nSEIDV\n"},
+        {"Lys-N", "A\nKPRDGEFLWMYH\nKSEIDV\n"},
+        {"Arg-C", "AKPR\nDGEFLWMYHKSEIDV\n"},
+        {"Asp-N", "AKPR\nDGEFLWMYHKSEI\nDV\n"},
+        {"Glu-C-bicarbonate", "AKPRDGE\nFLWMYHKSE\nIDV\n"},
+        {"Glu-C-phosphate", "AKPRD\nGE\nFLWMYHKSE\nID\nV\n"},
+        // W10|M11 is cut: the published rule holds it back, the options cannot.
+        {"chymotrypsin-high", "AKPRDGEF\nLW\nMY\nHKSEIDV\n"},
+        {"chymotrypsin-low", "AKPRDGEF\nL\nW\nM\nY\nH\nKSEIDV\n"},
+        {"pepsin-pH1.3", "AKPRDGE\nF\nL\nWMYHKSEIDV\n"},
+        {"PEPSIN-PH2", "AKPRDGE\nF\nL\nW\nM\nY\nHKSEIDV\n"},
+        {"thermolysin", "AKPRDGE\nF\nLW\nMYHKSE\nID\nV\n"}, // no cut before A1, the start
+        {"cnbr", "AKPRDGEFLWM\nYHKSEIDV\n"},
+        {"formic-acid", "AKPRD\nGEFLWMYHKSEID\nV\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run =
+            RunCli({QStringLiteral("digest"), QStringLiteral("--enzyme"), QLatin1String(c.name)},
+                   ">s\nAKPRDGEFLWMYHKSEIDV\n");
+        EXPECT_EQ(run.status, 0) << Text(run.err);
+        EXPECT_EQ(Text(run.out), std::string(">s\n") + c.peptides);
+    }
+    // A --no-cut-before given with it adds its residues to the peptidase's.
+    const Outcome run = RunCli({QStringLiteral("digest"), QStringLiteral("--enzyme=lys-c"),
+                                QStringLiteral("--no-cut-before=PS")},
+                               ">s\nAKPRDGEFLWMYHKSEIDV\n");
+    EXPECT_EQ(Text(run.out), ">s\nAKPRDGEFLWMYHKSEIDV\n");
+}
+
+TEST(KelvoCliCleavage, ListsTheNamedPeptidases) {
+    const char* const names[] = {"trypsin",
+                                 "trypsin/P",
+                                 "Lys-C",
+                                 "Lys-N",
+                                 "Arg-C",
+                                 "Asp-N",
+                                 "Glu-C-bicarbonate",
+                                 "Glu-C-phosphate",
+                                 "chymotrypsin-high",
+                                 "chymotrypsin-low",
+                                 "pepsin-pH1.3",
+                                 "pepsin-pH2",
+                                 "thermolysin",
+                                 "CNBr",
+                                 "formic-acid"};
+    for (const char* subcommand : {"digest", "predict", "chart"}) {
+        SCOPED_TRACE(subcommand);
+        // The rest of the command line goes unread, as after --help.
+        const Outcome run = RunCli({QLatin1String(subcommand), QStringLiteral("--enzyme"),
+                                    QStringLiteral("list"), QStringLiteral("--no-such-option")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.err), "");
+        const QList<QByteArray> lines = run.out.trimmed().split('\n');
+        ASSERT_EQ(lines.size(), static_cast<qsizetype>(std::size(names)));
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ(lines[static_cast<qsizetype>(i)].split(' ').front(), names[i]);
+        }
+        EXPECT_TRUE(lines.front().contains("after K R, not before P")) << lines.front().data();
+    }
 }
 
 TEST(KelvoCliCleavage, DigestsByTheOptionsGiven) {
