@@ -155,11 +155,6 @@ template <auto field> void SetCleavageCount(CommandLine& line, const OptionValue
     target = static_cast<std::remove_reference_t<decltype(target)>>(value.count);
 }
 
-// The help of --output, the same in the rows of chart and fit.
-constexpr std::string_view kOutputHelp =
-    "the chart file, its kind told by its ending (.bmp, .png or .svg), or the fitted parameter "
-    "file of fit (.klv); replaced only once it is written whole";
-
 struct OptionInfo {
     std::string_view name;
     std::string_view value; ///< the value's name in the usage; empty for a flag
@@ -174,9 +169,9 @@ struct OptionInfo {
                                ///< leaves it out
 };
 
-// One row per option and the subcommands that take it; a name may have a row for each of its
-// subcommands when its value differs between them. Adding an option touches its row, its use
-// in the subcommand's recipe and its test.
+// One row per option and the subcommands that take it; a name has a row for each of its
+// subcommands whose value or help differs, so that each subcommand's usage tells what the option
+// does there. Adding an option touches its row, its use in the subcommand's recipe and its test.
 constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--restriction", "FILE.klv", kSequences, ValueKind::File,
      SetText<&CommandLine::restrictionFile>,
@@ -191,9 +186,15 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
      },
      "cuts as the peptidase NAME does, its sites on their sides (in place of --restriction and "
      "--cleave); list prints the names"},
-    {"--retention", "FILE.klv", kPredict | kChart | kEvaluate | kFit, ValueKind::File,
+    {"--retention", "FILE.klv", kPredict | kChart, ValueKind::File,
      SetText<&CommandLine::retentionFile>,
-     "the retention text from a parameter file (default: the start-up text); fit's base set"},
+     "the retention text from a parameter file (default: the start-up text)"},
+    {"--retention", "FILE.klv", kEvaluate, ValueKind::File, SetText<&CommandLine::retentionFile>,
+     "the retention set whose sums are weighed against the times, from a parameter file "
+     "(default: the start-up text)"},
+    {"--retention", "FILE.klv", kFit, ValueKind::File, SetText<&CommandLine::retentionFile>,
+     "the base set, from a parameter file: the fitted values are pulled toward its values, "
+     "scaled to the times, and its vertical values are kept (default: the start-up text)"},
     {"--peptides", "", kPredict | kChart, ValueKind::None, SetFlag<&CommandLine::peptides>,
      "the inputs are peptide lists, one peptide a line"},
     {"--cleave", "before|sides", kSequences, ValueKind::Choice,
@@ -215,7 +216,9 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--max-length", "N", kSequences, ValueKind::Count,
      SetCleavageCount<&CleavageOptions::maxLength>, "leaves out peptides of more than N residues",
      1},
-    {"--axis", "linear|log", kPredict | kChart, ValueKind::Choice, SetText<&CommandLine::axis>,
+    {"--axis", "linear|log", kPredict, ValueKind::Choice, SetText<&CommandLine::axis>,
+     "the chart's axis, on which x places each peak (default: linear)"},
+    {"--axis", "linear|log", kChart, ValueKind::Choice, SetText<&CommandLine::axis>,
      "the chart's axis (default: linear)"},
     {"--hscale", "N", kPredict | kChart, ValueKind::Number, SetText<&CommandLine::hScale>,
      "pixels per retention unit, as the scale box reads it (default: 5)", 1},
@@ -232,9 +235,12 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
          line.output = value.text;
          line.format = *ChartFormatOf(value.text);
      },
-     kOutputHelp, 0, kUnbounded, kChart},
-    {"--output", "FILE", kFit, ValueKind::ParameterFile, SetText<&CommandLine::output>, kOutputHelp,
-     0, kUnbounded, kFit},
+     "the chart file, its kind told by its ending (.bmp, .png or .svg); replaced only once it "
+     "is written whole",
+     0, kUnbounded, kChart},
+    {"--output", "FILE", kFit, ValueKind::ParameterFile, SetText<&CommandLine::output>,
+     "the parameter file of the fitted set (.klv); replaced only once it is written whole", 0,
+     kUnbounded, kFit},
     {"--plot", "FILE", kEvaluate, ValueKind::PlotFile,
      [](CommandLine& line, const OptionValue& value) {
          line.plot = value.text;

@@ -338,5 +338,58 @@ TEST(UsageText, ListsTheOptionsOfEachSubcommandInItsSynopsis) {
     }
 }
 
+// The help of an option in a subcommand's usage: the words of its entry, its lines joined.
+std::string HelpOf(Subcommand subcommand, const std::string& option) {
+    const std::string usage = UsageText(subcommand);
+    const std::size_t at = usage.find("\n  " + option + " ");
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string help;
+    std::size_t line = at + 1;
+    for (bool first = true;; first = false) {
+        const std::size_t end = usage.find('\n', line);
+        const std::string text = usage.substr(line, end - line);
+        if (!first && !text.starts_with(std::string(28, ' '))) {
+            return help;
+        }
+        help += (first ? "" : " ") + text.substr(28);
+        line = end + 1;
+    }
+}
+
+// An option that several subcommands take tells each what it does there, and nothing of the
+// others: fit's --output is no chart file, predict's --retention no base set.
+TEST(UsageText, TellsEachSubcommandWhatItsOptionsDoThere) {
+    const struct {
+        Subcommand subcommand;
+        const char* option;
+        const char* help;
+    } cases[] = {
+        {Subcommand::Chart, "--output FILE",
+         "the chart file, its kind told by its ending (.bmp, .png or .svg); replaced only once it "
+         "is written whole"},
+        {Subcommand::Fit, "--output FILE",
+         "the parameter file of the fitted set (.klv); replaced only once it is written whole"},
+        {Subcommand::Predict, "--retention FILE.klv",
+         "the retention text from a parameter file (default: the start-up text)"},
+        {Subcommand::Chart, "--retention FILE.klv",
+         "the retention text from a parameter file (default: the start-up text)"},
+        {Subcommand::Evaluate, "--retention FILE.klv",
+         "the retention set whose sums are weighed against the times, from a parameter file "
+         "(default: the start-up text)"},
+        {Subcommand::Fit, "--retention FILE.klv",
+         "the base set, from a parameter file: the fitted values are pulled toward its values, "
+         "scaled to the times, and its vertical values are kept (default: the start-up text)"},
+        {Subcommand::Predict, "--axis linear|log",
+         "the chart's axis, on which x places each peak (default: linear)"},
+        {Subcommand::Chart, "--axis linear|log", "the chart's axis (default: linear)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(SubcommandName(c.subcommand)) + " " + c.option);
+        EXPECT_EQ(HelpOf(c.subcommand, c.option), c.help);
+    }
+}
+
 } // namespace
 } // namespace kelvo
