@@ -978,6 +978,15 @@ TEST_F(KelvoCliChart, DrawsThePeptidesOfTheCleavageOptions) {
               0);
     EXPECT_TRUE(ReadBytes(cut) == ReadBytes(typed));
     EXPECT_NE(ReadBytes(cut), ReadBytes(Fixture("protein.fasta")));
+    // The drawing program reads the named trypsin as kelvo-cli does.
+    const QString named = PathOf(QStringLiteral("named.bmp"));
+    ASSERT_EQ(
+        RunCli({QStringLiteral("chart"), QStringLiteral("--enzyme"), QStringLiteral("trypsin"),
+                QStringLiteral("--missed"), QStringLiteral("1"), QStringLiteral("--max-length"),
+                QStringLiteral("12"), QStringLiteral("--output"), named, Fixture("protein.fasta")})
+            .status,
+        0);
+    EXPECT_TRUE(ReadBytes(named) == ReadBytes(cut));
 }
 
 // ---- help and version -----------------------------------------------------------------------
