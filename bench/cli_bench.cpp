@@ -325,7 +325,7 @@ void CompareMends(const std::string& cli, const std::string& other, const fs::pa
         std::fclose(file);
     }
     const fs::path bitmap = folder / "chart.bmp";
-    for (const char* size : {"8", "200", "650", "2000", "10000"}) {
+    for (const char* size : {"8", "200", "650", "2000", "10000", "1610612736"}) {
         const std::string title =
             std::string("chart --hscale 1 --font-size ") + size + ", a 96-letter peptide";
         Compare(title.c_str(), programs,

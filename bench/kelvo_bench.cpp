@@ -136,7 +136,9 @@ int main(int argc, char* argv[]) {
         }
     }
     // Beside each, the labels drawn whole as the baseline the pieces must equal in pixels.
-    for (const char* size : {"8", "65", "200", "650", "2000", "10000"}) {
+    // From 1610612736 (2^31 pixels) on, Qt makes the font with a negative size; such a size must
+    // cost no more than 10000.
+    for (const char* size : {"8", "65", "200", "650", "2000", "10000", "1610612736", "1E30"}) {
         const std::string title = std::string("96 letters, Th 1, font ") + size;
         BenchDrawChart(title.c_str(), peptide, "1", size);
         BenchDrawChart((title + ", whole").c_str(), peptide, "1", size,

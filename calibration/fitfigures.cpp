@@ -12,6 +12,45 @@ double Mean(std::span<const double> values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
+// The power of two that brings the largest magnitude of values into [1, 2): scaled by it,
+// finite values neither overflow nor underflow when their deviations are squared. A power of
+// two scales without rounding, so the figures of values that need no scaling come out bit for
+// bit as without it.
+int ScaleExponent(std::span<const double> values) {
+    double largest = 0.0;
+    for (const double value : values) {
+        largest = std::max(largest, std::abs(value));
+    }
+    return largest > 0.0 && std::isfinite(largest) ? std::ilogb(largest) : 0;
+}
+
+std::vector<double> Scaled(std::span<const double> values, int exponent) {
+    std::vector<double> scaled(values.size());
+    std::transform(values.begin(), values.end(), scaled.begin(),
+                   [exponent](double value) { return std::ldexp(value, -exponent); });
+    return scaled;
+}
+
+// Pearson r of values of magnitude below 2, which no sum of squares here overflows.
+double ScaledPearson(std::span<const double> x, std::span<const double> y) {
+    const double mx = Mean(x);
+    const double my = Mean(y);
+    double sxy = 0.0;
+    double sxx = 0.0;
+    double syy = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double dx = x[i] - mx;
+        const double dy = y[i] - my;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+    }
+    if (sxx <= 0.0 || syy <= 0.0) {
+        return 0.0;
+    }
+    return sxy / std::sqrt(sxx * syy);
+}
+
 } // namespace
 
 bool Varies(std::span<const double> values) {
@@ -40,29 +79,21 @@ std::vector<double> Ranks(std::span<const double> values) {
 }
 
 double Pearson(std::span<const double> x, std::span<const double> y) {
-    const double mx = Mean(x);
-    const double my = Mean(y);
-    double sxy = 0.0;
-    double sxx = 0.0;
-    double syy = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const double dx = x[i] - mx;
-        const double dy = y[i] - my;
-        sxy += dx * dy;
-        sxx += dx * dx;
-        syy += dy * dy;
-    }
-    if (sxx <= 0.0 || syy <= 0.0) {
-        return 0.0;
-    }
-    return sxy / std::sqrt(sxx * syy);
+    // r does not change when either variable is scaled.
+    return ScaledPearson(Scaled(x, ScaleExponent(x)), Scaled(y, ScaleExponent(y)));
 }
 
-FitFigures MeasureFigures(std::span<const double> sums, std::span<const double> times) {
+FitFigures MeasureFigures(std::span<const double> rawSums, std::span<const double> rawTimes) {
+    // Everything is worked out on the values scaled by powers of two, and the line and the
+    // errors, in the units of the times, are scaled back at the end.
+    const int sumExponent = ScaleExponent(rawSums);
+    const int timeExponent = ScaleExponent(rawTimes);
+    const std::vector<double> sums = Scaled(rawSums, sumExponent);
+    const std::vector<double> times = Scaled(rawTimes, timeExponent);
     FitFigures figures;
     const std::size_t n = sums.size();
     figures.count = n;
-    figures.pearson = Pearson(sums, times);
+    figures.pearson = ScaledPearson(sums, times);
     figures.spearman = Pearson(Ranks(sums), Ranks(times));
 
     const double ms = Mean(sums);
@@ -73,20 +104,29 @@ FitFigures MeasureFigures(std::span<const double> sums, std::span<const double> 
         sst += (sums[i] - ms) * (times[i] - mt);
         sss += (sums[i] - ms) * (sums[i] - ms);
     }
-    figures.slope = sss > 0.0 ? sst / sss : 0.0;
-    figures.intercept = mt - figures.slope * ms;
+    const double slope = sss > 0.0 ? sst / sss : 0.0;
+    const double intercept = mt - slope * ms;
 
     std::vector<double> errors(n);
     for (std::size_t i = 0; i < n; ++i) {
-        errors[i] = std::abs(times[i] - (figures.intercept + figures.slope * sums[i]));
+        errors[i] = std::abs(times[i] - (intercept + slope * sums[i]));
     }
-    figures.meanAbsoluteError = Mean(errors);
     // The k-th smallest error, k = ceil(0.95 n): the first that at least 95 % do not exceed.
     const std::size_t k = (95 * n + 99) / 100;
     const auto at = errors.begin() + static_cast<long>(std::max<std::size_t>(k, 1) - 1);
+    const double meanError = Mean(errors);
     std::nth_element(errors.begin(), at, errors.end());
-    figures.window95 = *at;
+    figures.slope = std::ldexp(slope, timeExponent - sumExponent);
+    figures.intercept = std::ldexp(intercept, timeExponent);
+    figures.meanAbsoluteError = std::ldexp(meanError, timeExponent);
+    figures.window95 = std::ldexp(*at, timeExponent);
     return figures;
+}
+
+bool IsFinite(const FitFigures& figures) {
+    return std::isfinite(figures.pearson) && std::isfinite(figures.spearman) &&
+           std::isfinite(figures.intercept) && std::isfinite(figures.slope) &&
+           std::isfinite(figures.meanAbsoluteError) && std::isfinite(figures.window95);
 }
 
 } // namespace kelvo

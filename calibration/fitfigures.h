@@ -20,9 +20,14 @@ struct FitFigures {
     double window95 = 0.0;
 };
 
-/// The figures of sums[i] against times[i]. Both have the same size, at least 2, and neither
-/// holds only equal values (then r and the line are undefined).
+/// The figures of sums[i] against times[i]. Both have the same size, at least 2, hold finite
+/// values, and neither holds only equal values (then r and the line are undefined). They hold
+/// for values of any magnitude, but a, b, the error and the window are numbers in the units of
+/// the times, which may lie beyond the range of a double (IsFinite).
 FitFigures MeasureFigures(std::span<const double> sums, std::span<const double> times);
+
+/// True when every figure is a finite number.
+bool IsFinite(const FitFigures& figures);
 
 /// The rank of every value from 1 up, values that tie sharing the mean of their ranks.
 std::vector<double> Ranks(std::span<const double> values);

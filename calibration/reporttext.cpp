@@ -39,6 +39,8 @@ std::string FiguresText(std::span<const FiguresColumn> columns) {
         for (const FiguresColumn& column : columns) {
             text += Padded(cell(column), std::max(kColumn, column.heading.size() + 2), true);
         }
+        // A row of no figures, the line's heading, ends with its words.
+        text.erase(text.find_last_not_of(' ') + 1);
         text += '\n';
     };
     if (columns.size() > 1) {

@@ -18,7 +18,7 @@ struct FiguresColumn {
 };
 
 /// The figures as aligned rows a person reads, one column each, headings over them when there
-/// are several; the last line says the units.
+/// are several, no line ending in a blank; the last line says the units.
 std::string FiguresText(std::span<const FiguresColumn> columns);
 
 /// value with decimals digits after ".", whatever the locale, and never as "-0".

@@ -133,9 +133,9 @@ RetentionFit FitMoments(const Moments& m, const Vector& meanX, double meanY, con
 } // namespace
 
 CrossValidatedFit FitRetention(const MeasuredTable& table, const ResidueValues& baseValues,
-                               int folds) {
+                               std::size_t folds) {
     const std::size_t size = table.Size();
-    const auto k = static_cast<std::size_t>(folds);
+    const std::size_t k = folds;
     Vector meanX = Vector::Zero();
     double meanY = 0.0;
     for (std::size_t i = 0; i < size; ++i) {

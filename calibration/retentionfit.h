@@ -8,6 +8,7 @@
 #include "model/residues.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace kelvo {
@@ -39,8 +40,9 @@ struct CrossValidatedFit {
 /// Fits the values and intercept to every peptide of table, pulled toward base × baseScale, and
 /// cross-validates over folds: peptide i (in table order) lies in fold i mod folds and is
 /// predicted by the fit to all others. Only the twenty letters count; other letters add
-/// nothing, as a table without a line for them gives. The table holds at least 2 × folds
-/// peptides and its times vary; folds ≥ 2.
-CrossValidatedFit FitRetention(const MeasuredTable& table, const ResidueValues& base, int folds);
+/// nothing, as a table without a line for them gives. folds lies from 2 to the table's peptides,
+/// and its times vary.
+CrossValidatedFit FitRetention(const MeasuredTable& table, const ResidueValues& base,
+                               std::size_t folds);
 
 } // namespace kelvo

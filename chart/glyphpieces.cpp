@@ -61,8 +61,10 @@ std::optional<GlyphPieces> GlyphLayout::LayOut(const QString& text, const QFont&
     }
     Use(pieces.run.rawFont());
     // Glyph outlines lie on whole 64ths of a pixel and hinting moves them by about a pixel; the
-    // margin keeps every pixel a glyph touches inside its box.
-    const double margin = 4.0 + font_.pixelSize() / 64.0;
+    // margin keeps every pixel a glyph touches inside its box. A size beyond what Qt holds in an
+    // int comes back negative: it must not turn the boxes inside out, which QRect's intersection
+    // would read as boxes over the whole canvas, drawn again for every label.
+    const double margin = 4.0 + std::max(font_.pixelSize(), 0.0) / 64.0;
     std::vector<QRectF> boxes;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QRectF ink = Box(glyphs[i]);

@@ -29,6 +29,26 @@ QString ColourName(const QColor& colour) {
     return colour.name(QColor::HexRgb);
 }
 
+// XML 1.0 holds tab, line feed and carriage return, and every other character from U+0020 on
+// but the surrogates and U+FFFE and U+FFFF; a character it cannot hold, such as a control
+// character in a record's name, is written as U+FFFD, so the document is still made.
+QString XmlText(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                          QChar::isLowSurrogate(text[i + 1].unicode());
+        if (pair) {
+            ++i;
+            continue;
+        }
+        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        if (control || QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 SvgCanvas::SvgCanvas(const CanvasColours& colours, QIODevice& out, const QString& title)
@@ -63,7 +83,7 @@ void SvgCanvas::Begin() {
     xml_.writeAttribute(QStringLiteral("width"), width);
     xml_.writeAttribute(QStringLiteral("height"), height);
     xml_.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width, height));
-    xml_.writeTextElement(QStringLiteral("title"), title_);
+    xml_.writeTextElement(QStringLiteral("title"), XmlText(title_));
     xml_.writeTextElement(QStringLiteral("desc"), QStringLiteral("kelvo chart"));
     xml_.writeEmptyElement(QStringLiteral("rect"));
     xml_.writeAttribute(QStringLiteral("width"), width);
@@ -164,7 +184,8 @@ void SvgCanvas::DrawText(std::string_view text) {
     xml_.writeAttribute(QStringLiteral("x"), Number(x));
     xml_.writeAttribute(QStringLiteral("y"), Number(y + metrics_.ascent));
     xml_.writeAttribute(QStringLiteral("font-size"), fontSizeText_);
-    xml_.writeCharacters(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    xml_.writeCharacters(
+        XmlText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
     xml_.writeEndElement();
 }
 

@@ -23,9 +23,9 @@ namespace kelvo {
 /// left to the drawing's edge to cut. What the bitmap leaves out is left out: a line of no
 /// length, a line or text with a coordinate that is not finite, a line that meets no pixel,
 /// and a text that lies wholly beyond an edge, the characters of one beyond the right edge too.
-/// Every text written is escaped for XML. The size is the one the last SetBounds gave before
-/// the first line or text; Clear and SetBounds after it change nothing more. Needs a
-/// QGuiApplication.
+/// Every text written is escaped for XML, and a character XML 1.0 cannot hold is written as U+FFFD.
+/// The size is the one the last SetBounds gave before the first line or text; Clear and SetBounds
+/// after it change nothing more. Needs a QGuiApplication.
 class SvgCanvas final : public Canvas {
   public:
     /// A drawing for out, which is open for writing, with title.

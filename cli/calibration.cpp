@@ -11,14 +11,17 @@
 #include "files/parameterfile.h"
 #include "model/asciitext.h"
 #include "model/parametertables.h"
+#include "model/residues.h"
 #include "model/workspace.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace kelvo {
@@ -150,6 +153,32 @@ bool ReadInputs(const CommandLine& line, Inputs& inputs, bool forModel) {
     return true;
 }
 
+// The failure when figures are not all numbers: the times are so large that the line or its
+// errors lie beyond the range of a double.
+constexpr std::string_view kFiguresBeyondRange =
+    "the line of these times, or its errors, lie beyond the range of a double; give the times "
+    "in a larger unit";
+
+// True when every peptide holds the same residues, each as often: every set then gives them one
+// sum, whatever its values.
+bool HoldTheSameResidues(const MeasuredTable& table) {
+    const auto counts = [&](std::size_t i) {
+        std::array<std::size_t, kResidueCount + 1> count{};
+        for (const char c : table.Peptide(i)) {
+            ++count[static_cast<std::size_t>(ResidueSlot(c))];
+        }
+        count[0] = 0; // letters that are no residue count for no value of a fit
+        return count;
+    };
+    const auto first = counts(0);
+    for (std::size_t i = 1; i < table.Size(); ++i) {
+        if (counts(i) != first) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The summed retention of every peptide, as "draw chart" sums it.
 std::vector<double> SumsOf(const ParameterTables& tables, const MeasuredTable& table) {
     std::vector<double> sums(table.Size());
@@ -208,6 +237,10 @@ std::optional<Evaluation> EvaluateSet(const CommandLine& line) {
     evaluation.times = std::move(inputs.table.times);
     evaluation.timeUnit = std::move(inputs.table.timeUnit);
     evaluation.figures = MeasureFigures(evaluation.sums, evaluation.times);
+    if (!IsFinite(evaluation.figures)) {
+        ReportError(line.subcommand, kFiguresBeyondRange);
+        return std::nullopt;
+    }
     return evaluation;
 }
 
@@ -279,7 +312,7 @@ int RunFit(const CommandLine& line) {
     if (!line.modelKind.empty()) {
         return FitModel(line, table);
     }
-    if (static_cast<std::size_t>(line.folds) > table.Size()) {
+    if (line.folds > table.Size()) {
         ReportError(line.subcommand, "--folds " + std::to_string(line.folds) +
                                          " is more than the " + std::to_string(table.Size()) +
                                          " peptides to share among them");
@@ -293,16 +326,29 @@ int RunFit(const CommandLine& line) {
     // ---- the fit, and the file's text
     const CrossValidatedFit fitted = FitRetention(table, base, line.folds);
     const RetentionFit& fit = fitted.fit;
-    const std::string text =
-        FittedRetentionText(fit.values, SupportedDecimals(fit), inputs.tables.vertical);
+    // A parameter file's values are read back as floats.
+    if (std::any_of(fit.values.begin(), fit.values.end(), [](double value) {
+            return !(std::abs(value) <= std::numeric_limits<float>::max());
+        })) {
+        ReportError(line.subcommand,
+                    std::string_view("the fitted values lie beyond the +-3.4E38 a parameter file "
+                                     "holds; give the times in a larger unit"));
+        return kExitFailed;
+    }
+    const int decimals = SupportedDecimals(fit);
+    const std::string text = FittedRetentionText(fit.values, decimals, inputs.tables.vertical);
     // In-sample, the figures of the file as "draw chart" reads it back.
     ParameterTables written;
     ParseRetentionText(UpperCaseAscii(text), written);
     const std::vector<double> sums = SumsOf(written, table);
     if (!Varies(sums)) {
         ReportError(line.subcommand,
-                    std::string("every peptide holds the same residues; there is nothing to "
-                                "fit"));
+                    HoldTheSameResidues(table)
+                        ? std::string("every peptide holds the same residues; there is nothing to "
+                                      "fit")
+                        : "at the " + std::to_string(decimals) +
+                              " decimals of a parameter file the fitted values give every "
+                              "peptide the same sum; give the times in a smaller unit");
         return kExitFailed;
     }
     std::vector<double> heldOut = fitted.heldOut;
@@ -328,6 +374,10 @@ int RunFit(const CommandLine& line) {
     const std::string folds = std::to_string(line.folds) + "-fold cross-validated";
     const FiguresColumn columns[] = {{"fitted", MeasureFigures(sums, table.times)},
                                      {folds, MeasureFigures(heldOut, table.times)}};
+    if (!IsFinite(columns[0].figures) || !IsFinite(columns[1].figures)) {
+        ReportError(line.subcommand, kFiguresBeyondRange);
+        return kExitFailed;
+    }
     const std::string a = FixedText(fit.intercept, 3);
     const std::string shift = fit.intercept < 0 ? "minus " + a.substr(1) : "plus " + a;
     return WriteToStandardOutput(

@@ -3,6 +3,7 @@
 #include "cli/calibration.h"
 #include "cli/subcommands.h"
 #include "model/asciitext.h"
+#include "model/enzymes.h"
 #include "model/leadingnumber.h"
 
 #include <algorithm>
@@ -51,8 +52,9 @@ constexpr auto kSubcommands = std::to_array<SubcommandInfo>({
      "a table of every peptide's retention, vertical value and peak",
      "Writes one tab-separated table of every peptide of every record: record, index (from 1 in "
      "its record), peptide, retention and vertical totals, and x and height, the place and height "
-     "of its peak in pixels as the chart draws it. With any of the options --cleave, "
-     "--no-cut-before, --missed, --min-length and --max-length four columns follow: start and end "
+     "of its peak in pixels as the chart draws it. With any of the options --enzyme, --cleave, "
+     "--no-cut-before, --missed, --min-length and --max-length the table lists every peptide "
+     "digest lists, a last one of a single residue too, and four columns follow: start and end "
      "(the positions of its first and last residue in the record), missed (the cuts inside it) and "
      "mass (its monoisotopic mass in daltons).",
      "[INPUT...]",
@@ -107,6 +109,7 @@ enum class ValueKind {
     ChartFile,     ///< a file name ending in .bmp, .png or .svg
     ParameterFile, ///< a file name ending in .klv, or .tsv for a model file
     PlotFile,      ///< a file name ending in .svg or .png
+    Enzyme,        ///< the name of a peptidase of the table, in any case, or "list"
 };
 
 constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
@@ -130,8 +133,13 @@ template <auto field> void SetText(CommandLine& line, const OptionValue& value) 
     line.*field = std::string(value.text);
 }
 
+// The number a count goes to: the type of the member, or of what an optional member holds.
+template <class T> struct CountTarget { using Type = T; };
+template <class T> struct CountTarget<std::optional<T>> { using Type = T; };
+
 template <auto field> void SetCount(CommandLine& line, const OptionValue& value) {
-    line.*field = static_cast<int>(value.count);
+    using Target = typename CountTarget<std::remove_cvref_t<decltype(line.*field)>>::Type;
+    line.*field = static_cast<Target>(value.count);
 }
 
 // The cleavage options, made by the first of them given: the others keep their defaults.
@@ -147,11 +155,6 @@ template <auto field> void SetCleavageCount(CommandLine& line, const OptionValue
     target = static_cast<std::remove_reference_t<decltype(target)>>(value.count);
 }
 
-// The help of --output, the same in the rows of chart and fit.
-constexpr std::string_view kOutputHelp =
-    "the chart file, its kind told by its ending (.bmp, .png or .svg), or the fitted parameter "
-    "file of fit (.klv); replaced only once it is written whole";
-
 struct OptionInfo {
     std::string_view name;
     std::string_view value; ///< the value's name in the usage; empty for a flag
@@ -166,16 +169,32 @@ struct OptionInfo {
                                ///< leaves it out
 };
 
-// One row per option and the subcommands that take it; a name may have a row for each of its
-// subcommands when its value differs between them. Adding an option touches its row, its use
-// in the subcommand's recipe and its test.
+// One row per option and the subcommands that take it; a name has a row for each of its
+// subcommands whose value or help differs, so that each subcommand's usage tells what the option
+// does there. Adding an option touches its row, its use in the subcommand's recipe and its test.
 constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--restriction", "FILE.klv", kSequences, ValueKind::File,
      SetText<&CommandLine::restrictionFile>,
      "the restriction text from a parameter file (default: K and R are sites)"},
-    {"--retention", "FILE.klv", kPredict | kChart | kEvaluate | kFit, ValueKind::File,
+    {"--enzyme", "NAME", kSequences, ValueKind::Enzyme,
+     [](CommandLine& line, const OptionValue& value) {
+         if (value.text == "list") {
+             line.listEnzymes = true;
+         } else {
+             line.enzyme = FindEnzyme(value.text)->name;
+         }
+     },
+     "cuts as the peptidase NAME does, its sites on their sides (in place of --restriction and "
+     "--cleave); list prints the names"},
+    {"--retention", "FILE.klv", kPredict | kChart, ValueKind::File,
      SetText<&CommandLine::retentionFile>,
-     "the retention text from a parameter file (default: the start-up text); fit's base set"},
+     "the retention text from a parameter file (default: the start-up text)"},
+    {"--retention", "FILE.klv", kEvaluate, ValueKind::File, SetText<&CommandLine::retentionFile>,
+     "the retention set whose sums are weighed against the times, from a parameter file "
+     "(default: the start-up text)"},
+    {"--retention", "FILE.klv", kFit, ValueKind::File, SetText<&CommandLine::retentionFile>,
+     "the base set, from a parameter file: the fitted values are pulled toward its values, "
+     "scaled to the times, and its vertical values are kept (default: the start-up text)"},
     {"--peptides", "", kPredict | kChart, ValueKind::None, SetFlag<&CommandLine::peptides>,
      "the inputs are peptide lists, one peptide a line"},
     {"--cleave", "before|sides", kSequences, ValueKind::Choice,
@@ -197,7 +216,9 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--max-length", "N", kSequences, ValueKind::Count,
      SetCleavageCount<&CleavageOptions::maxLength>, "leaves out peptides of more than N residues",
      1},
-    {"--axis", "linear|log", kPredict | kChart, ValueKind::Choice, SetText<&CommandLine::axis>,
+    {"--axis", "linear|log", kPredict, ValueKind::Choice, SetText<&CommandLine::axis>,
+     "the chart's axis, on which x places each peak (default: linear)"},
+    {"--axis", "linear|log", kChart, ValueKind::Choice, SetText<&CommandLine::axis>,
      "the chart's axis (default: linear)"},
     {"--hscale", "N", kPredict | kChart, ValueKind::Number, SetText<&CommandLine::hScale>,
      "pixels per retention unit, as the scale box reads it (default: 5)", 1},
@@ -214,8 +235,12 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
          line.output = value.text;
          line.format = *ChartFormatOf(value.text);
      },
-     kOutputHelp, 0, kUnbounded, kChart},
-    {"--output", "FILE", kFit, ValueKind::ParameterFile, SetText<&CommandLine::output>, kOutputHelp,
+     "the chart file, its kind told by its ending (.bmp, .png or .svg); replaced only once it "
+     "is written whole",
+     0, kUnbounded, kChart},
+    {"--output", "FILE", kFit, ValueKind::ParameterFile, SetText<&CommandLine::output>,
+     "the parameter file of the fitted set (.klv), or with --model the model file (.tsv); "
+     "replaced only once it is written whole",
      0, kUnbounded, kFit},
     {"--plot", "FILE", kEvaluate, ValueKind::PlotFile,
      [](CommandLine& line, const OptionValue& value) {
@@ -224,8 +249,8 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
      },
      "also draws measured time against summed retention, with the line, as an SVG or PNG file"},
     {"--folds", "K", kFit, ValueKind::Count, SetCount<&CommandLine::folds>,
-     "folds of the cross-validation, at least 2 (default: 5); row i of the table goes to fold i "
-     "mod K",
+     "folds of the cross-validation, at least 2 and at most the table's peptides (default: 5); "
+     "row i of the table goes to fold i mod K",
      2},
     {"--model", "small|full|auto", kFit, ValueKind::Choice, SetText<&CommandLine::modelKind>,
      "fits a sequence model of this kind instead of a retention set and writes it as a model "
@@ -365,15 +390,23 @@ std::string CheckValue(const OptionInfo& info, const std::string& value) {
                    ", not " + Quoted(value);
         }
         return {};
-    case ValueKind::Count:
-        if (!CountOf(value, info)) {
-            return info.maximum == kUnbounded
-                       ? option + " takes a whole number of at least " +
-                             std::to_string(info.minimum) + ", not " + Quoted(value)
-                       : option + " takes a number from " + std::to_string(info.minimum) + " to " +
-                             std::to_string(info.maximum) + ", not " + Quoted(value);
+    case ValueKind::Count: {
+        if (CountOf(value, info)) {
+            return {};
         }
-        return {};
+        // Digits beyond what a count holds are a whole number still: the message gives the
+        // bound they pass.
+        std::int64_t count = 0;
+        const bool tooLarge =
+            !value.empty() && std::all_of(value.begin(), value.end(), IsDigit) &&
+            std::from_chars(value.data(), value.data() + value.size(), count).ec ==
+                std::errc::result_out_of_range;
+        return info.maximum == kUnbounded && !tooLarge
+                   ? option + " takes a whole number of at least " + std::to_string(info.minimum) +
+                         ", not " + Quoted(value)
+                   : option + " takes a number from " + std::to_string(info.minimum) + " to " +
+                         std::to_string(info.maximum) + ", not " + Quoted(value);
+    }
     case ValueKind::Letters:
         if (value.empty() ||
             !std::all_of(value.begin(), value.end(), [](char c) { return IsAsciiLetter(c); })) {
@@ -390,6 +423,11 @@ std::string CheckValue(const OptionInfo& info, const std::string& value) {
         if (!EndsWithIgnoringCase(value, ".klv") && !EndsWithIgnoringCase(value, ".tsv")) {
             return option + " of " + SubcommandsOf(info.subcommands) +
                    " takes a file name ending in .klv, or .tsv with --model, not " + Quoted(value);
+        }
+        return {};
+    case ValueKind::Enzyme:
+        if (value != "list" && FindEnzyme(value) == nullptr) {
+            return option + " takes a name that --enzyme list prints, not " + Quoted(value);
         }
         return {};
     case ValueKind::PlotFile: {
@@ -435,6 +473,28 @@ unsigned SubcommandsTaking(std::string_view name) {
 }
 
 // ---- reading --------------------------------------------------------------------------------
+
+// The peptidase of --enzyme gives the sites and the side of every cut, so neither --restriction
+// nor --cleave may come with it; its residues before which no cut is made join those of
+// --no-cut-before. The error text, empty when the options agree.
+std::string ApplyEnzyme(const std::vector<const OptionInfo*>& given, CommandLine& line) {
+    for (const OptionInfo* info : given) {
+        if (info->name == "--restriction" || info->name == "--cleave") {
+            return "option --enzyme names the sites and the side of each cut: it cannot be given "
+                   "with " +
+                   std::string(info->name);
+        }
+    }
+    const Enzyme& enzyme = *FindEnzyme(line.enzyme);
+    CleavageOptions& options = CleavageOf(line);
+    options.side = CleavageSide::Sides;
+    for (const char residue : enzyme.notBefore) {
+        if (options.noCutBefore.find(residue) == std::string::npos) {
+            options.noCutBefore += residue;
+        }
+    }
+    return {};
+}
 
 // The options of one subcommand and its inputs, from arguments[1] on.
 std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLine& line) {
@@ -487,6 +547,9 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
         const std::optional<std::int64_t> count =
             info->kind == ValueKind::Count ? CountOf(value, *info) : std::nullopt;
         info->store(line, {value, count.value_or(0)});
+        if (line.listEnzymes) {
+            return {}; // as --help, the rest goes unread
+        }
     }
     const SubcommandInfo& subcommand = *InfoOf(line.subcommand);
     for (const OptionInfo& info : kOptions) {
@@ -511,8 +574,18 @@ std::string ParseSubcommand(const std::vector<std::string>& arguments, CommandLi
                      "in .tsv, not " +
                          Quoted(line.output);
     }
+    if (!line.enzyme.empty()) {
+        if (std::string error = ApplyEnzyme(given, line); !error.empty()) {
+            return error;
+        }
+    }
     if (line.peptides && line.cleavage && line.cleavage->missed != 0) {
         return "option --missed joins the peptides of a cut, and --peptides lists are not cut";
+    }
+    if (line.cleavage && line.cleavage->minLength > line.cleavage->maxLength) {
+        return "option --min-length " + std::to_string(line.cleavage->minLength) +
+               " is more than --max-length " + std::to_string(line.cleavage->maxLength) +
+               ": no peptide could be kept";
     }
     return {};
 }
@@ -638,6 +711,10 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
         return parse;
     }
     if (first == "--version") {
+        if (arguments.size() > 1) {
+            parse.error = "option --version takes nothing after it, not " + Quoted(arguments[1]);
+            return parse;
+        }
         line.version = true;
         return parse;
     }
@@ -656,6 +733,45 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments) {
 SubcommandHandler HandlerOf(Subcommand subcommand) {
     const SubcommandInfo* info = InfoOf(subcommand);
     return info == nullptr ? nullptr : info->run;
+}
+
+std::string EnzymeListText() {
+    // name, cuts, peptidase: "trypsin    after K R, not before P    trypsin"
+    const auto spaced = [](std::string_view residues) {
+        std::string text;
+        for (const char residue : residues) {
+            text += (text.empty() ? "" : " ") + std::string(1, residue);
+        }
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::size_t nameWidth = 0;
+    std::size_t cutsWidth = 0;
+    for (const Enzyme& enzyme : Enzymes()) {
+        std::string cuts;
+        if (!enzyme.after.empty() && enzyme.after == enzyme.before) {
+            cuts = "before and after " + spaced(enzyme.after);
+        } else {
+            cuts = enzyme.after.empty() ? "" : "after " + spaced(enzyme.after);
+            if (!enzyme.before.empty()) {
+                cuts += (cuts.empty() ? "" : ", ") + std::string("before ") + spaced(enzyme.before);
+            }
+        }
+        if (!enzyme.notBefore.empty()) {
+            cuts += ", not before " + spaced(enzyme.notBefore);
+        }
+        nameWidth = std::max(nameWidth, enzyme.name.size());
+        cutsWidth = std::max(cutsWidth, cuts.size());
+        rows.emplace_back(std::string(enzyme.name), cuts);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& [name, cuts] = rows[i];
+        text += name + std::string(nameWidth + 2 - name.size(), ' ') + cuts +
+                std::string(cutsWidth + 2 - cuts.size(), ' ') +
+                std::string(Enzymes()[i].peptidase) + "\n";
+    }
+    return text;
 }
 
 std::string UsageText(Subcommand subcommand) {

@@ -4,6 +4,7 @@
 #include "chart/chartformat.h"
 #include "model/cleavage.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct CommandLine {
     bool version = false; ///< print the version
     std::string retentionFile;
     std::string restrictionFile;
+    /// The peptidase of --enzyme as its table names it; empty for none. Its sites go into the
+    /// restriction box, and the cleavage options cut on their sides.
+    std::string enzyme;
+    bool listEnzymes = false;            ///< print the peptidases --enzyme takes
     bool peptides = false;               ///< the inputs are ready peptide lists, not sequences
     std::optional<std::string> axis;     ///< "linear" or "log"
     std::optional<std::string> hScale;   ///< typed as into the horizontal scale box
@@ -44,7 +49,7 @@ struct CommandLine {
     ChartFormat format = ChartFormat::Bitmap;
     std::string plot; ///< the plot file of evaluate; empty for none
     ChartFormat plotFormat = ChartFormat::Svg;
-    int folds = 5; ///< the folds of fit's cross-validation, at least 2
+    std::size_t folds = 5; ///< the folds of fit's cross-validation, at least 2
     /// fit: the kind of sequence model to fit, "small", "full" or "auto"; empty for a
     /// retention set.
     std::string modelKind;
@@ -70,8 +75,8 @@ struct CommandLineParse {
 /// Reads the arguments after the program's name: a subcommand ("digest", "predict", "chart",
 /// "evaluate", "fit") and its options, "--name value" or "--name=value", and inputs; "--" ends the
 /// options. Only the options of the subcommand are accepted, each once, and a number only when
-/// its whole text is one and it lies within the option's range; --help (-h) and --version stop
-/// the reading.
+/// its whole text is one and it lies within the option's range; --help (-h), --version and
+/// --enzyme list stop the reading.
 CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The name of a subcommand as typed ("digest"), or "kelvo-cli" for None.
@@ -82,5 +87,8 @@ SubcommandHandler HandlerOf(Subcommand subcommand);
 
 /// The usage text of a subcommand, or of the whole program for None, ending in a line break.
 std::string UsageText(Subcommand subcommand);
+
+/// What --enzyme list prints: a line for each peptidase, its name, its cuts and what it is.
+std::string EnzymeListText();
 
 } // namespace kelvo

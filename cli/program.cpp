@@ -62,6 +62,9 @@ int RunProgram(int argc, char* argv[], SubcommandHandler (*handlerOf)(Subcommand
     if (line.version) {
         return WriteToStandardOutput("kelvo-cli " + std::string(kVersion) + "\n");
     }
+    if (line.listEnzymes) {
+        return WriteToStandardOutput(EnzymeListText());
+    }
     const SubcommandHandler run = handlerOf(line.subcommand);
     return run != nullptr ? run(line) : kExitUsage;
 }

@@ -10,6 +10,7 @@
 #include "model/asciitext.h"
 #include "model/cleavagelists.h"
 #include "model/digestion.h"
+#include "model/enzymes.h"
 #include "model/parametertables.h"
 #include "model/peptidelines.h"
 #include "model/workspace.h"
@@ -62,6 +63,9 @@ FileRead LoadWorkspace(const CommandLine& line, Workspace& ws) {
         if (FileRead read = ReadParameterBox(line.restrictionFile, ws.T_rs); !read.ok) {
             return read;
         }
+    }
+    if (!line.enzyme.empty()) {
+        ws.T_rs = RestrictionText(*FindEnzyme(line.enzyme));
     }
     if (line.axis) {
         ws.L_h_log = *line.axis;
@@ -214,16 +218,16 @@ int RunDigest(const CommandLine& line) {
             return;
         }
         WriteDigestHeader(out, record.header);
-        cleavage.ForEachPart(sequence,
-                             [&](const PeptideLines& part, const PeptideSpan*, std::size_t) {
-                                 WriteDigestLines(out, part, part.LineCount());
-                             });
+        cleavage.ForEachPart(sequence, [&](const PeptideLines& part, const PeptideSpan*) {
+            WriteDigestLines(out, part, part.LineCount());
+        });
     });
 }
 
 namespace {
 
-// The predict rows under the cleavage options, with their four columns.
+// The predict rows under the cleavage options, with their four columns: a row for every
+// peptide digest lists, beyond what the chart draws.
 int PredictCleavage(const CommandLine& line, RunSetup& setup, bool hasRestriction, bool retention,
                     PredictTable& table, OutputStream& out) {
     CleavageLists cleavage(setup.ws.tables, *line.cleavage);
@@ -236,14 +240,15 @@ int PredictCleavage(const CommandLine& line, RunSetup& setup, bool hasRestrictio
         table.StartRecord(RecordName(record));
         if (line.peptides) {
             if (TypedList(record, box, lines)) {
-                const std::size_t count = cleavage.Keep(lines);
-                table.WriteTypedSpans(lines, count, cleavage.Rule());
+                cleavage.Keep(lines);
+                table.WriteTypedSpans(lines, cleavage.Rule());
             }
             return;
         }
         cleavage.ForEachPart(TextToCut(record, hasRestriction),
-                             [&](const PeptideLines& part, const PeptideSpan* spans,
-                                 std::size_t count) { table.WriteSpans(part, count, spans); });
+                             [&](const PeptideLines& part, const PeptideSpan* spans) {
+                                 table.WriteSpans(part, spans);
+                             });
     });
 }
 

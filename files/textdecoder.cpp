@@ -71,7 +71,14 @@ std::string_view TextFileDecoder::Utf16(std::string_view piece) {
                                      : (static_cast<unsigned>(oddByte_) << 8U) | byte;
         oddByte_ = -1;
         sawNul_ = sawNul_ || unit == 0;
-        decoded_.push_back(unit < 0x80 ? static_cast<char>(unit) : kOtherCharacter);
+        // A character beyond U+FFFF comes as a high and a low surrogate: one character, as the
+        // walk over its UTF-8 takes it, so the low one adds nothing.
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        const bool completesPair = low && afterHighSurrogate_;
+        afterHighSurrogate_ = unit >= 0xD800 && unit <= 0xDBFF;
+        if (!completesPair) {
+            decoded_.push_back(unit < 0x80 ? static_cast<char>(unit) : kOtherCharacter);
+        }
     }
     return decoded_;
 }

@@ -4,8 +4,9 @@
 // byte order mark at the very start is dropped when it is whole (EF BB BF); a file that begins
 // with a UTF-16 byte order mark (FF FE little-endian or FE FF big-endian, as editors save
 // "Unicode" text) is read as UTF-16, each character below 128 as its ASCII byte and every other
-// one as the byte 0x80, which is no letter, no line break and no ">" or ";"; any other file is
-// taken byte for byte. A NUL character makes a file no text file.
+// one as the byte 0x80, which is no letter, no line break and no ">" or ";" (a character beyond
+// U+FFFF, a pair of surrogates, is one character, as in UTF-8, and so one byte; a lone surrogate
+// is one too); any other file is taken byte for byte. A NUL character makes a file no text file.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class TextFileDecoder {
     std::string start_;   ///< the first bytes, while they may still be the start of a mark
     std::string decoded_; ///< the text of a piece that is not taken as it stands
     int oddByte_ = -1;    ///< the first byte of a UTF-16 character cut by a piece's end
+    bool afterHighSurrogate_ = false; ///< the last UTF-16 unit began a pair of surrogates
     bool sawNul_ = false;
 };
 

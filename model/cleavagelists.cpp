@@ -2,10 +2,10 @@
 
 namespace kelvo {
 
-std::size_t CleavageLists::Keep(PeptideLines& lines) const {
+void CleavageLists::Keep(PeptideLines& lines) const {
     const CleavageOptions& options = rule_.Options();
     if (!options.HasLengthLimits()) {
-        return lines.LineCount();
+        return;
     }
     PeptideLines kept;
     for (std::size_t k = 0; k < lines.LineCount(); ++k) {
@@ -16,7 +16,6 @@ std::size_t CleavageLists::Keep(PeptideLines& lines) const {
     }
     kept.Pad();
     lines = std::move(kept);
-    return VisitedLineCount(lines);
 }
 
 std::string CleavageLists::BoxList(const PeptideLines& lines) {
@@ -35,7 +34,7 @@ std::string CleavageLists::BoxList(const PeptideLines& lines) {
 std::string CleavageLists::BoxList(std::string_view sequence) {
     std::string box;
     bool any = false;
-    ForEachPart(sequence, [&](const PeptideLines& part, const PeptideSpan*, std::size_t) {
+    ForEachPart(sequence, [&](const PeptideLines& part, const PeptideSpan*) {
         if (part.LineCount() == 0) {
             return;
         }

@@ -146,8 +146,7 @@ void PredictTable::WriteCut(std::string_view record, const PeptideLines& lines) 
         NoTail{});
 }
 
-void PredictTable::WriteSpans(const PeptideLines& peptides, std::size_t count,
-                              const PeptideSpan* spans) {
+void PredictTable::WriteSpans(const PeptideLines& peptides, const PeptideSpan* spans) {
     const std::size_t* const starts = peptides.starts.data();
     const auto tail = [&](char* p, std::size_t line, std::size_t row, std::size_t length) {
         const PeptideSpan span = spans != nullptr ? spans[line] : PeptideSpan{starts[line], 0};
@@ -162,7 +161,7 @@ void PredictTable::WriteSpans(const PeptideLines& peptides, std::size_t count,
         return WriteMissedAndMass(p, span.missed, masses_[row]);
     };
     WriteWindows(
-        peptides, count,
+        peptides, peptides.LineCount(),
         [&](std::size_t first, std::size_t size) {
             lineTotals_.Sum(peptides, first, size, totals_.data());
             LineMasses(peptides, first, size, masses_.data(), massSums_);
@@ -170,8 +169,7 @@ void PredictTable::WriteSpans(const PeptideLines& peptides, std::size_t count,
         tail);
 }
 
-void PredictTable::WriteTypedSpans(const PeptideLines& lines, std::size_t count,
-                                   const CleavageRule& rule) {
+void PredictTable::WriteTypedSpans(const PeptideLines& lines, const CleavageRule& rule) {
     const auto tail = [&](char* p, std::size_t line, std::size_t row, std::size_t length) {
         const std::string_view letters(lines.letters.data() + lines.starts[line], length);
         *p++ = '\t';
@@ -179,7 +177,7 @@ void PredictTable::WriteTypedSpans(const PeptideLines& lines, std::size_t count,
         return WriteMissedAndMass(p, rule.CutsInside(letters), masses_[row]);
     };
     WriteWindows(
-        lines, count,
+        lines, lines.LineCount(),
         [&](std::size_t first, std::size_t size) {
             SumTyped(lines, first, size);
             LineMasses(lines, first, size, masses_.data(), massSums_);

@@ -54,17 +54,17 @@ class PredictTable {
     /// Begins the rows of a record that WriteSpans and WriteTypedSpans write part by part.
     void StartRecord(std::string_view record);
 
-    /// Appends the rows of the first count peptides of a part of a record's cleavage list
-    /// (PeptideJoiner), numbered on from the record's rows before: the columns of WriteCut,
-    /// then start and end, the 1-based positions of the first and last letter in the cleaned
-    /// sequence, missed and the monoisotopic mass (WriteMass), or nothing for a peptide without
-    /// a mass. spans holds where each line lies; null, the lines are a cut (CleavageRule::Split)
-    /// and line k starts at peptides.starts[k] and spans no cut.
-    void WriteSpans(const PeptideLines& peptides, std::size_t count, const PeptideSpan* spans);
+    /// Appends the rows of every peptide of a part of a record's cleavage list (PeptideJoiner),
+    /// numbered on from the record's rows before: the columns of WriteCut, then start and end,
+    /// the 1-based positions of the first and last letter in the cleaned sequence, missed and
+    /// the monoisotopic mass (WriteMass), or nothing for a peptide without a mass. spans holds
+    /// where each line lies; null, the lines are a cut (CleavageRule::Split) and line k starts
+    /// at peptides.starts[k] and spans no cut.
+    void WriteSpans(const PeptideLines& peptides, const PeptideSpan* spans);
 
-    /// Appends the rows of the first count lines of a typed list as WriteSpans does, with the
-    /// start and end empty and the cuts rule makes inside each line as missed.
-    void WriteTypedSpans(const PeptideLines& lines, std::size_t count, const CleavageRule& rule);
+    /// Appends the rows of every line of a typed list as WriteSpans does, with the start and end
+    /// empty and the cuts rule makes inside each line as missed.
+    void WriteTypedSpans(const PeptideLines& lines, const CleavageRule& rule);
 
   private:
     /// Bytes the predicted time takes at most.

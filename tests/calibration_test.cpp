@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -25,6 +26,25 @@ std::string TableText(int count, std::string_view letters = kLetters, double sd 
 
 std::string Text(const QByteArray& bytes) {
     return bytes.toStdString();
+}
+
+std::string WithRow(std::string table, std::size_t line, const std::string& row) {
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < line; ++i) {
+        at = table.find('\n', at) + 1;
+    }
+    return table.insert(at, row + "\n");
+}
+
+// The noisy table of count peptides with every time multiplied by factor, to 17 digits.
+std::string ScaledTableText(int count, double factor) {
+    std::string text = "peptide\trt\n";
+    for (const TimedPeptide& p : SyntheticPeptides(count, 3.0, 2.0)) {
+        char number[40];
+        std::snprintf(number, sizeof number, "%.17g", p.time * factor);
+        text += p.peptide + "\t" + number + "\n";
+    }
+    return text;
 }
 
 // The numbers of a figures text, row by row: the first column of each row that has one.
@@ -128,6 +148,45 @@ TEST_F(Calibration, FitModelWritesAModelThatEvaluatePredictsAHeldOutTableWith) {
         EXPECT_EQ(predicted.size() - predicted.find('.'), 4U) << row; // three decimals
     }
     EXPECT_EQ(count, 200U);
+}
+
+// Pearson r and Spearman rho do not change when every time is scaled, however far; a and b
+// scale with the times and are numbers still. Unscaled, squares of such times overflow or
+// vanish, and r came out 0 or nan with status 0.
+TEST_F(Calibration, EvaluateTellsTheSameCorrelationForTimesOfAnyMagnitude) {
+    const auto rows = [](const std::string& out) {
+        std::istringstream lines(out);
+        std::string line;
+        std::vector<std::string> correlations;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("Pearson r") || line.starts_with("Spearman rho")) {
+                correlations.push_back(line);
+            }
+        }
+        return correlations;
+    };
+    const Outcome plain = RunCli({QStringLiteral("evaluate"), Table(ScaledTableText(60, 1.0))});
+    ASSERT_EQ(plain.status, 0) << Text(plain.err);
+    ASSERT_EQ(rows(Text(plain.out)).size(), 2U);
+    for (const double factor : {std::ldexp(1.0, 900), 1e300, 1e-300}) {
+        SCOPED_TRACE(factor);
+        const Outcome run =
+            RunCli({QStringLiteral("evaluate"), Table(ScaledTableText(60, factor))});
+        ASSERT_EQ(run.status, 0) << Text(run.err);
+        EXPECT_EQ(rows(Text(run.out)), rows(Text(plain.out)));
+        EXPECT_EQ(Text(run.out).find("nan"), std::string::npos) << Text(run.out);
+        EXPECT_EQ(Text(run.out).find("inf"), std::string::npos) << Text(run.out);
+    }
+    // One time of 1e308 among ordinary ones: an outlier, and numbers still.
+    const Outcome outlier = RunCli(
+        {QStringLiteral("evaluate"), Table(WithRow(ScaledTableText(60, 1.0), 5, "AAK\t1e308"))});
+    ASSERT_EQ(outlier.status, 0) << Text(outlier.err);
+    double pearson = 2.0;
+    ASSERT_EQ(std::sscanf(rows(Text(outlier.out)).front().c_str(), "Pearson r %lf", &pearson), 1);
+    EXPECT_GE(pearson, -1.0);
+    EXPECT_LE(pearson, 1.0);
+    EXPECT_EQ(Text(outlier.out).find("nan"), std::string::npos) << Text(outlier.out);
+    EXPECT_EQ(Text(outlier.out).find("inf"), std::string::npos) << Text(outlier.out);
 }
 
 TEST_F(Calibration, EvaluateReadsStandardInputForDash) {
@@ -250,7 +309,8 @@ TEST_F(Calibration, FitReplacesAnOldFileOnlyWhenTheNewOneIsWrittenWhole) {
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("FITTED.klv"), QStringLiteral("table.tsv")}));
 }
 
-// ---- inputs refused, and inputs taken with a note ----------------------------------------------
+// ---- inputs refused, and inputs taken with a note
+// ----------------------------------------------
 
 struct BadInputCase {
     const char* name;
@@ -303,12 +363,23 @@ const QStringList kFit{QStringLiteral("fit"), QStringLiteral("--output"),
                        QStringLiteral("FOLDER/out.klv"), QStringLiteral("TABLE")};
 const QStringList kEvaluate{QStringLiteral("evaluate"), QStringLiteral("TABLE")};
 
-std::string WithRow(std::string table, std::size_t line, const std::string& row) {
-    std::size_t at = 0;
-    for (std::size_t i = 1; i < line; ++i) {
-        at = table.find('\n', at) + 1;
+// count peptides of the residues A, C and K in turns of their order, timed 1, 2, 3, ...
+std::string SameResidues(int count) {
+    constexpr const char* kOrders[] = {"ACK", "AKC", "CAK", "CKA", "KAC", "KCA"};
+    std::string text = "peptide,time\n";
+    for (int i = 0; i < count; ++i) {
+        text += std::string(kOrders[i % 6]) + "," + std::to_string(i + 1) + "\n";
     }
-    return table.insert(at, row + "\n");
+    return text;
+}
+
+// W10 and W9F in turns, at -1.7e308 and 1.7e308.
+std::string HugeSlope(int count) {
+    std::string text = "peptide,time\n";
+    for (int i = 0; i < count; ++i) {
+        text += i % 2 == 0 ? "WWWWWWWWWF,-1.7e308\n" : "WWWWWWWWWW,1.7e308\n";
+    }
+    return text;
 }
 
 std::string EqualTimes(int count) {
@@ -372,6 +443,23 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "kelvo-cli fit: --folds 41 is more than the 40 peptides to share among "
                      "them\n"},
+        // Past the int range a count once wrapped: 2^32 + 1 folds ran as 1 and printed -nan.
+        BadInputCase{"FoldsPastTheIntRange",
+                     {QStringLiteral("fit"), QStringLiteral("--folds"),
+                      QStringLiteral("4294967297"), QStringLiteral("--output"),
+                      QStringLiteral("FOLDER/out.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli fit: --folds 4294967297 is more than the 40 peptides to share "
+                     "among them\n"},
+        BadInputCase{"TheLargestFolds",
+                     {QStringLiteral("fit"), QStringLiteral("--folds"),
+                      QStringLiteral("9223372036854775807"), QStringLiteral("--output"),
+                      QStringLiteral("FOLDER/out.klv"), QStringLiteral("TABLE")},
+                     TableText(40),
+                     1,
+                     "kelvo-cli fit: --folds 9223372036854775807 is more than the 40 peptides to "
+                     "share among them\n"},
         BadInputCase{"ASetThatGivesEveryPeptideOneSum",
                      {QStringLiteral("evaluate"), QStringLiteral("--retention"),
                       QStringLiteral("FOLDER/empty.klv"), QStringLiteral("TABLE")},
@@ -379,6 +467,24 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "kelvo-cli evaluate: every peptide has the same summed retention, 0.0000; "
                      "the set predicts no order\n"},
+        // Times so large that the fitted values pass the float range of a parameter file: once
+        // told as "every peptide holds the same residues".
+        BadInputCase{"FitOfTimesBeyondAParameterFile", kFit, ScaledTableText(40, 1e300), 1,
+                     "kelvo-cli fit: the fitted values lie beyond the +-3.4E38 a parameter file "
+                     "holds; give the times in a larger unit\n"},
+        BadInputCase{"FitOfOneHugeTime", kFit, WithRow(TableText(40), 5, "AAK\t1e308"), 1,
+                     "kelvo-cli fit: the fitted values lie beyond the +-3.4E38 a parameter file "
+                     "holds; give the times in a larger unit\n"},
+        BadInputCase{"FitOfTimesTooSmallForFourDecimals", kFit, ScaledTableText(40, 1e-10), 1,
+                     "kelvo-cli fit: at the 4 decimals of a parameter file the fitted values give "
+                     "every peptide the same sum; give the times in a smaller unit\n"},
+        BadInputCase{"FitOfPeptidesOfTheSameResidues", kFit, SameResidues(30), 1,
+                     "kelvo-cli fit: every peptide holds the same residues; there is nothing to "
+                     "fit\n"},
+        // Times of +-1.7e308 over two sums a little apart: b passes the largest double.
+        BadInputCase{"EvaluateOfALineBeyondADouble", kEvaluate, HugeSlope(26), 1,
+                     "kelvo-cli evaluate: the line of these times, or its errors, lie beyond the "
+                     "range of a double; give the times in a larger unit\n"},
         BadInputCase{"FitWithoutAnOutput",
                      {QStringLiteral("fit"), QStringLiteral("TABLE")},
                      TableText(40),

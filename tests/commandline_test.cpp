@@ -41,9 +41,16 @@ TEST(ParseCommandLine, ReadsTheOptionsOfEvaluateAndFit) {
     const CommandLine fit =
         Parsed({"fit", "--retention", "b.klv", "--folds=10", "--output", "F.KLV", "t.csv"});
     EXPECT_EQ(fit.retentionFile, "b.klv");
-    EXPECT_EQ(fit.folds, 10);
+    EXPECT_EQ(fit.folds, 10U);
     EXPECT_EQ(fit.output, "F.KLV");
-    EXPECT_EQ(Parsed({"fit", "--output", "f.klv", "t.csv"}).folds, 5);
+    EXPECT_EQ(Parsed({"fit", "--output", "f.klv", "t.csv"}).folds, 5U);
+    // A count keeps its whole value, for the run to hold against the peptides there are.
+    for (const std::size_t folds :
+         {std::size_t{4294967296}, std::size_t{4294967297}, std::size_t{9223372036854775807}}) {
+        EXPECT_EQ(
+            Parsed({"fit", "--folds", std::to_string(folds), "--output", "f.klv", "t.csv"}).folds,
+            folds);
+    }
 }
 
 TEST(ParseCommandLine, LeavesOptionsNotGivenEmpty) {
@@ -70,6 +77,23 @@ TEST(ParseCommandLine, ReadsTheCleavageOptionsOnlyWhenGiven) {
     EXPECT_EQ(line.cleavage->minLength, 6U);
     EXPECT_EQ(line.cleavage->maxLength, 30U);
     EXPECT_TRUE(line.noHeader);
+}
+
+TEST(ParseCommandLine, ReadsANamedPeptidaseAsItsCleavageOptions) {
+    const CommandLine line = Parsed({"predict", "--no-cut-before=GP", "--enzyme", "TRYPSIN"});
+    EXPECT_EQ(line.enzyme, "trypsin");
+    ASSERT_TRUE(line.cleavage);
+    EXPECT_EQ(line.cleavage->side, CleavageSide::Sides);
+    EXPECT_EQ(line.cleavage->noCutBefore, "GP"); // trypsin's P once
+    const CommandLine lysC = Parsed({"digest", "--enzyme=lys-c", "--missed", "1"});
+    EXPECT_EQ(lysC.enzyme, "Lys-C");
+    ASSERT_TRUE(lysC.cleavage);
+    EXPECT_EQ(lysC.cleavage->noCutBefore, "");
+    EXPECT_EQ(lysC.cleavage->missed, 1);
+    // list, as --help, leaves the rest unread.
+    const CommandLine list = Parsed({"chart", "--enzyme", "list", "--restriction", "--fast"});
+    EXPECT_TRUE(list.listEnzymes);
+    EXPECT_TRUE(list.enzyme.empty());
 }
 
 TEST(ParseCommandLine, KeepsANumberAsTypedForTheBoxToRead) {
@@ -249,6 +273,39 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"FoldsNotAWholeNumber",
                        {"fit", "--folds=5.0", "--output", "f.klv", "t.tsv"},
                        "option --folds takes a whole number of at least 2, not \"5.0\""},
+        UsageErrorCase{"FoldsBeyondEveryCount",
+                       {"fit", "--folds", "9223372036854775808", "--output", "f.klv", "t.tsv"},
+                       "option --folds takes a number from 2 to 9223372036854775807, not "
+                       "\"9223372036854775808\""},
+        UsageErrorCase{"LengthBeyondEveryCount",
+                       {"digest", "--max-length", "99999999999999999999"},
+                       "option --max-length takes a number from 1 to 9223372036854775807, not "
+                       "\"99999999999999999999\""},
+        UsageErrorCase{"MinLengthAboveMaxLength",
+                       {"digest", "--min-length", "5", "--max-length", "3"},
+                       "option --min-length 5 is more than --max-length 3: no peptide could be "
+                       "kept"},
+        UsageErrorCase{"MaxLengthBelowMinLengthGivenFirst",
+                       {"predict", "--max-length=3", "--min-length=4"},
+                       "option --min-length 4 is more than --max-length 3: no peptide could be "
+                       "kept"},
+        UsageErrorCase{"VersionWithAnArgument",
+                       {"--version", "extra"},
+                       "option --version takes nothing after it, not \"extra\""},
+        UsageErrorCase{"UnknownPeptidase",
+                       {"digest", "--enzyme", "trypsine"},
+                       "option --enzyme takes a name that --enzyme list prints, not \"trypsine\""},
+        UsageErrorCase{"PeptidaseAndRestriction",
+                       {"digest", "--restriction", "r.klv", "--enzyme", "trypsin"},
+                       "option --enzyme names the sites and the side of each cut: it cannot be "
+                       "given with --restriction"},
+        UsageErrorCase{"PeptidaseAndCleave",
+                       {"chart", "--enzyme=Asp-N", "--cleave", "sides", "--output", "c.svg"},
+                       "option --enzyme names the sites and the side of each cut: it cannot be "
+                       "given with --cleave"},
+        UsageErrorCase{"PeptidaseOfEvaluate",
+                       {"evaluate", "--enzyme", "trypsin", "t.tsv"},
+                       "--enzyme is an option of digest, predict and chart, not of evaluate"},
         UsageErrorCase{"FitWithoutOutput", {"fit", "t.tsv"}, "fit needs --output FITTED.klv"},
         UsageErrorCase{
             "EvaluateWithoutATable", {"evaluate"}, "evaluate reads one MEASURED table, not 0"}),
@@ -266,12 +323,12 @@ TEST(UsageText, ListsTheOptionsOfEachSubcommandInItsSynopsis) {
     };
     const SynopsisCase cases[] = {
         {Subcommand::Chart,
-         "Usage: kelvo-cli chart [--restriction FILE.klv] [--retention FILE.klv]\n"
-         "                       [--peptides] [--cleave before|sides]\n"
-         "                       [--no-cut-before LETTERS] [--missed N] [--min-length N]\n"
-         "                       [--max-length N] [--axis linear|log] [--hscale N]\n"
-         "                       [--vscale N] [--font-size N] [--colour 0-6]\n"
-         "                       --output FILE [INPUT]\n\n"},
+         "Usage: kelvo-cli chart [--restriction FILE.klv] [--enzyme NAME]\n"
+         "                       [--retention FILE.klv] [--peptides]\n"
+         "                       [--cleave before|sides] [--no-cut-before LETTERS]\n"
+         "                       [--missed N] [--min-length N] [--max-length N]\n"
+         "                       [--axis linear|log] [--hscale N] [--vscale N]\n"
+         "                       [--font-size N] [--colour 0-6] --output FILE [INPUT]\n\n"},
         {Subcommand::Evaluate,
          "Usage: kelvo-cli evaluate [--retention FILE.klv] [--plot FILE]\n"
          "                          [--model FILE.tsv] [--max-pep P] [--min-score S]\n"
@@ -284,6 +341,60 @@ TEST(UsageText, ListsTheOptionsOfEachSubcommandInItsSynopsis) {
     for (const SynopsisCase& c : cases) {
         SCOPED_TRACE(SubcommandName(c.subcommand));
         EXPECT_TRUE(UsageText(c.subcommand).starts_with(c.synopsis)) << UsageText(c.subcommand);
+    }
+}
+
+// The help of an option in a subcommand's usage: the words of its entry, its lines joined.
+std::string HelpOf(Subcommand subcommand, const std::string& option) {
+    const std::string usage = UsageText(subcommand);
+    const std::size_t at = usage.find("\n  " + option + " ");
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string help;
+    std::size_t line = at + 1;
+    for (bool first = true;; first = false) {
+        const std::size_t end = usage.find('\n', line);
+        const std::string text = usage.substr(line, end - line);
+        if (!first && !text.starts_with(std::string(28, ' '))) {
+            return help;
+        }
+        help += (first ? "" : " ") + text.substr(28);
+        line = end + 1;
+    }
+}
+
+// An option that several subcommands take tells each what it does there, and nothing of the
+// others: fit's --output is no chart file, predict's --retention no base set.
+TEST(UsageText, TellsEachSubcommandWhatItsOptionsDoThere) {
+    const struct {
+        Subcommand subcommand;
+        const char* option;
+        const char* help;
+    } cases[] = {
+        {Subcommand::Chart, "--output FILE",
+         "the chart file, its kind told by its ending (.bmp, .png or .svg); replaced only once it "
+         "is written whole"},
+        {Subcommand::Fit, "--output FILE",
+         "the parameter file of the fitted set (.klv), or with --model the model file (.tsv); "
+         "replaced only once it is written whole"},
+        {Subcommand::Predict, "--retention FILE.klv",
+         "the retention text from a parameter file (default: the start-up text)"},
+        {Subcommand::Chart, "--retention FILE.klv",
+         "the retention text from a parameter file (default: the start-up text)"},
+        {Subcommand::Evaluate, "--retention FILE.klv",
+         "the retention set whose sums are weighed against the times, from a parameter file "
+         "(default: the start-up text)"},
+        {Subcommand::Fit, "--retention FILE.klv",
+         "the base set, from a parameter file: the fitted values are pulled toward its values, "
+         "scaled to the times, and its vertical values are kept (default: the start-up text)"},
+        {Subcommand::Predict, "--axis linear|log",
+         "the chart's axis, on which x places each peak (default: linear)"},
+        {Subcommand::Chart, "--axis linear|log", "the chart's axis (default: linear)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(SubcommandName(c.subcommand)) + " " + c.option);
+        EXPECT_EQ(HelpOf(c.subcommand, c.option), c.help);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "calibration/fitfigures.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -27,6 +28,52 @@ TEST(MeasureFigures, MatchesASmallSetWorkedByHandWithTies) {
     EXPECT_NEAR(f.intercept, 1.0 / 13.0, 1e-12);
     EXPECT_NEAR(f.meanAbsoluteError, 54.0 / 65.0, 1e-12);
     EXPECT_NEAR(f.window95, 24.0 / 13.0, 1e-12);
+}
+
+// The five peptides above with their sums and times scaled: r and rho do not change, the line,
+// the error and the window scale with the times (b with the times over the sums). Unscaled,
+// the squares of 2^1000 overflow and those of 2^-1000 vanish; 1e300 rounds each time.
+TEST(MeasureFigures, HoldForSumsAndTimesOfAnyMagnitude) {
+    const struct {
+        const char* name;
+        double sumScale;
+        double timeScale;
+    } cases[] = {
+        {"times times 2^1000", 1.0, std::ldexp(1.0, 1000)},
+        {"times times 2^-1000", 1.0, std::ldexp(1.0, -1000)},
+        {"sums times 2^-1000", std::ldexp(1.0, -1000), 1.0},
+        {"both times 2^1000", std::ldexp(1.0, 1000), std::ldexp(1.0, 1000)},
+        {"times times 1e300", 1.0, 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> sums{1, 2, 2, 3, 4};
+        std::vector<double> times{2, 1, 4, 4, 6};
+        for (double& sum : sums) {
+            sum *= c.sumScale;
+        }
+        for (double& time : times) {
+            time *= c.timeScale;
+        }
+        const FitFigures f = MeasureFigures(sums, times);
+        EXPECT_TRUE(IsFinite(f));
+        EXPECT_NEAR(f.pearson, 0.80985828719852, 1e-12);
+        EXPECT_NEAR(f.spearman, 29.0 / 38.0, 1e-12);
+        const double line = c.timeScale / c.sumScale;
+        EXPECT_NEAR(f.slope / line, 18.0 / 13.0, 1e-12);
+        EXPECT_NEAR(f.intercept / c.timeScale, 1.0 / 13.0, 1e-12);
+        EXPECT_NEAR(f.meanAbsoluteError / c.timeScale, 54.0 / 65.0, 1e-12);
+        EXPECT_NEAR(f.window95 / c.timeScale, 24.0 / 13.0, 1e-12);
+    }
+}
+
+// Times of +-1.5e308 over sums 0 and 1 make b 3e308, beyond the largest double; r is still 1.
+TEST(MeasureFigures, TellWhenTheLineLiesBeyondTheRangeOfADouble) {
+    const std::vector<double> sums{0, 1, 0, 1};
+    const std::vector<double> times{-1.5e308, 1.5e308, -1.5e308, 1.5e308};
+    const FitFigures f = MeasureFigures(sums, times);
+    EXPECT_NEAR(f.pearson, 1.0, 1e-12);
+    EXPECT_FALSE(IsFinite(f));
 }
 
 TEST(Ranks, GiveTiesTheMeanOfTheirRanks) {

@@ -440,7 +440,12 @@ TEST_F(LargeTextTest, ScaleNumbersHundredsDeep) {
                  {200.0F, 250, 5},
                  {650.0F, 200, 10},
                  {2000.0F, 120, 10},
-                 {333.3F, 200, 1}};
+                 {333.3F, 200, 1},
+                 // Sizes Qt cannot make: from 1.6e9 pt (2^31 pixels) its font has a negative size,
+                 // below that it falls back to a small one.
+                 {1e8F, 200, 10},
+                 {1610612736.0F, 200, 10},
+                 {1e30F, 200, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.points << " pt");
         ExpectSamePixels(kBlackOnWhite, 3000, 900, ScaleLabels(c.points, c.count, c.step));

@@ -265,6 +265,31 @@ TEST(KelvoCliPredict, ReadsAPeptideListAsTheChartReadsThePeptideBox) {
                                         "-\t4\tR\t-1\t1\t3\t4\n");
 }
 
+// The same text saved as UTF-8 and as UTF-16 after its mark, either byte order.
+std::vector<QByteArray> InEveryForm(const QString& text) {
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text) {
+        little += static_cast<char>(c.unicode() & 0xFF);
+        little += static_cast<char>(c.unicode() >> 8);
+        big += static_cast<char>(c.unicode() >> 8);
+        big += static_cast<char>(c.unicode() & 0xFF);
+    }
+    return {text.toUtf8(), little, big};
+}
+
+TEST(KelvoCliPredict, WalksAPeptideListInUtf16AsTheSameTextInUtf8) {
+    // A last line of one character is no line to the walk, and U+1F600 is one character.
+    const QString text = QStringLiteral("ma\r\nkw\n") + QString::fromUcs4(U"\U0001F600");
+    for (const QByteArray& input : InEveryForm(text)) {
+        SCOPED_TRACE(input.toHex().toStdString());
+        const Outcome run = RunCli(
+            QStringList{QStringLiteral("predict"), QStringLiteral("--peptides")} + kSimple, input);
+        EXPECT_EQ(Text(run.out), kColumns + "-\t1\tMA\t3\t2\t11\t8\n"
+                                            "-\t2\tKW\t4.5\t2.25\t14\t9\n");
+    }
+}
+
 TEST(KelvoCliPredict, PlacesPeaksOnTheLogAxisAtTheMarginForTotalsUpToOne) {
     // ln 1 is 0, and totals of 0 or below have their place at the margin too.
     const Outcome run = RunCli(QStringList{QStringLiteral("predict"), QStringLiteral("--peptides"),
@@ -337,24 +362,100 @@ const QStringList kTrypsinRule{QStringLiteral("--restriction"),   Trypsin(),
 
 TEST(KelvoCliCleavage, GivesTheClassicalTrypticPeptidesOfRealGlobins) {
     // Human hemoglobin alpha and beta and myoglobin, cut after K and R but not before P (the
-    // KP of myoglobin's GHHEAEIKPLAQSHATK), written out by hand.
-    const Outcome run = RunCli(QStringList{QStringLiteral("digest")} + kTrypsinRule +
-                               QStringList{Fixture("globins.fasta")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Text(run.err), "");
-    EXPECT_EQ(Text(run.out),
-              ">sp|P69905|HBA_HUMAN Hemoglobin subunit alpha OS=Homo sapiens\n"
-              "MVLSPADK\nTNVK\nAAWGK\nVGAHAGEYGAEALER\nMFLSFPTTK\nTYFPHFDLSHGSAQVK\nGHGK\nK\n"
-              "VADALTNAVAHVDDMPNALSALSDLHAHK\nLR\nVDPVNFK\nLLSHCLLVTLAAHLPAEFTPAVHASLDK\n"
-              "FLASVSTVLTSK\nYR\n"
-              ">sp|P68871|HBB_HUMAN Hemoglobin subunit beta OS=Homo sapiens\n"
-              "MVHLTPEEK\nSAVTALWGK\nVNVDEVGGEALGR\nLLVVYPWTQR\nFFESFGDLSTPDAVMGNPK\nVK\nAHGK\n"
-              "K\nVLGAFSDGLAHLDNLK\nGTFATLSELHCDK\nLHVDPENFR\nLLGNVLVCVLAHHFGK\nEFTPPVQAAYQK\n"
-              "VVAGVANALAHK\nYH\n"
-              ">sp|P02144|MYG_HUMAN Myoglobin OS=Homo sapiens\n"
-              "MGLSDGEWQLVLNVWGK\nVEADIPGHGQEVLIR\nLFK\nGHPETLEK\nFDK\nFK\nHLK\nSEDEMK\n"
-              "ASEDLK\nK\nHGATVLTALGGILK\nK\nK\nGHHEAEIKPLAQSHATK\nHK\nIPVK\n"
-              "YLEFISECIIQVLQSK\nHPGDFGADAQGAMNK\nALELFR\nK\nDMASNYK\nELGFQG\n");
+    // KP of myoglobin's GHHEAEIKPLAQSHATK), written out by hand; the named trypsin is the
+    // restriction file's sites with the options of its rule.
+    for (const QStringList& rule :
+         {kTrypsinRule, QStringList{QStringLiteral("--enzyme"), QStringLiteral("trypsin")}}) {
+        SCOPED_TRACE(rule.join(u' ').toStdString());
+        const Outcome run = RunCli(QStringList{QStringLiteral("digest")} + rule +
+                                   QStringList{Fixture("globins.fasta")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.err), "");
+        EXPECT_EQ(Text(run.out),
+                  ">sp|P69905|HBA_HUMAN Hemoglobin subunit alpha OS=Homo sapiens\n"
+                  "MVLSPADK\nTNVK\nAAWGK\nVGAHAGEYGAEALER\nMFLSFPTTK\nTYFPHFDLSHGSAQVK\nGHGK\nK\n"
+                  "VADALTNAVAHVDDMPNALSALSDLHAHK\nLR\nVDPVNFK\nLLSHCLLVTLAAHLPAEFTPAVHASLDK\n"
+                  "FLASVSTVLTSK\nYR\n"
+                  ">sp|P68871|HBB_HUMAN Hemoglobin subunit beta OS=Homo sapiens\n"
+                  "MVHLTPEEK\nSAVTALWGK\nVNVDEVGGEALGR\nLLVVYPWTQR\nFFESFGDLSTPDAVMGNPK\nVK\nAHGK\n"
+                  "K\nVLGAFSDGLAHLDNLK\nGTFATLSELHCDK\nLHVDPENFR\nLLGNVLVCVLAHHFGK\nEFTPPVQAAYQK\n"
+                  "VVAGVANALAHK\nYH\n"
+                  ">sp|P02144|MYG_HUMAN Myoglobin OS=Homo sapiens\n"
+                  "MGLSDGEWQLVLNVWGK\nVEADIPGHGQEVLIR\nLFK\nGHPETLEK\nFDK\nFK\nHLK\nSEDEMK\n"
+                  "ASEDLK\nK\nHGATVLTALGGILK\nK\nK\nGHHEAEIKPLAQSHATK\nHK\nIPVK\n"
+                  "YLEFISECIIQVLQSK\nHPGDFGADAQGAMNK\nALELFR\nK\nDMASNYK\nELGFQG\n");
+    }
+}
+
+// AKPRDGEFLWMYHKSEIDV (A1 K2 P3 R4 D5 G6 E7 F8 L9 W10 M11 Y12 H13 K14 S15 E16 I17 D18 V19) cut
+// by the rule of each named peptidase as data/enzymes/README.md builds it, worked by hand.
+TEST(KelvoCliCleavage, CutsAsEachNamedPeptidaseCuts) {
+    const struct {
+        const char* name; ///< as typed, in any case
+        const char* peptides;
+    } cases[] = {
+        {"trypsin", "AKPR\nDGEFLWMYHK\nSEIDV\n"}, // not K2|P3
+        {"Trypsin/P", "AK\nPR\nDGEFLWMYHK\nSEIDV\n"},
+        {"lys-c", "AK\nPRDGEFLWMYHK\nSEIDV\n"},
+        {"Lys-N", "A\nKPRDGEFLWMYH\nKSEIDV\n"},
+        {"Arg-C", "AKPR\nDGEFLWMYHKSEIDV\n"},
+        {"Asp-N", "AKPR\nDGEFLWMYHKSEI\nDV\n"},
+        {"Glu-C-bicarbonate", "AKPRDGE\nFLWMYHKSE\nIDV\n"},
+        {"Glu-C-phosphate", "AKPRD\nGE\nFLWMYHKSE\nID\nV\n"},
+        // W10|M11 is cut: the published rule holds it back, the options cannot.
+        {"chymotrypsin-high", "AKPRDGEF\nLW\nMY\nHKSEIDV\n"},
+        {"chymotrypsin-low", "AKPRDGEF\nL\nW\nM\nY\nH\nKSEIDV\n"},
+        {"pepsin-pH1.3", "AKPRDGE\nF\nL\nWMYHKSEIDV\n"},
+        {"PEPSIN-PH2", "AKPRDGE\nF\nL\nW\nM\nY\nHKSEIDV\n"},
+        {"thermolysin", "AKPRDGE\nF\nLW\nMYHKSE\nID\nV\n"}, // no cut before A1, the start
+        {"cnbr", "AKPRDGEFLWM\nYHKSEIDV\n"},
+        {"formic-acid", "AKPRD\nGEFLWMYHKSEID\nV\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run =
+            RunCli({QStringLiteral("digest"), QStringLiteral("--enzyme"), QLatin1String(c.name)},
+                   ">s\nAKPRDGEFLWMYHKSEIDV\n");
+        EXPECT_EQ(run.status, 0) << Text(run.err);
+        EXPECT_EQ(Text(run.out), std::string(">s\n") + c.peptides);
+    }
+    // A --no-cut-before given with it adds its residues to the peptidase's.
+    const Outcome run = RunCli({QStringLiteral("digest"), QStringLiteral("--enzyme=lys-c"),
+                                QStringLiteral("--no-cut-before=PS")},
+                               ">s\nAKPRDGEFLWMYHKSEIDV\n");
+    EXPECT_EQ(Text(run.out), ">s\nAKPRDGEFLWMYHKSEIDV\n");
+}
+
+TEST(KelvoCliCleavage, ListsTheNamedPeptidases) {
+    const char* const names[] = {"trypsin",
+                                 "trypsin/P",
+                                 "Lys-C",
+                                 "Lys-N",
+                                 "Arg-C",
+                                 "Asp-N",
+                                 "Glu-C-bicarbonate",
+                                 "Glu-C-phosphate",
+                                 "chymotrypsin-high",
+                                 "chymotrypsin-low",
+                                 "pepsin-pH1.3",
+                                 "pepsin-pH2",
+                                 "thermolysin",
+                                 "CNBr",
+                                 "formic-acid"};
+    for (const char* subcommand : {"digest", "predict", "chart"}) {
+        SCOPED_TRACE(subcommand);
+        // The rest of the command line goes unread, as after --help.
+        const Outcome run = RunCli({QLatin1String(subcommand), QStringLiteral("--enzyme"),
+                                    QStringLiteral("list"), QStringLiteral("--no-such-option")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Text(run.err), "");
+        const QList<QByteArray> lines = run.out.trimmed().split('\n');
+        ASSERT_EQ(lines.size(), static_cast<qsizetype>(std::size(names)));
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ(lines[static_cast<qsizetype>(i)].split(' ').front(), names[i]);
+        }
+        EXPECT_TRUE(lines.front().contains("after K R, not before P")) << lines.front().data();
+    }
 }
 
 TEST(KelvoCliCleavage, DigestsByTheOptionsGiven) {
@@ -437,6 +538,51 @@ TEST(KelvoCliPredict, AddsStartEndMissedAndMassWithTheCleavageOptions) {
         EXPECT_EQ(row[10].size() - point, 6) << "five decimals";
         EXPECT_NEAR(row[10].toDouble(), expected[i].mass, 0.00005);
     }
+}
+
+// The peptide column of a predict table, record by record, as digest writes its lists.
+std::string PeptidesOf(const QByteArray& table) {
+    std::string lists;
+    QByteArray record;
+    for (const QList<QByteArray>& row : Rows(table)) {
+        if (row[0] != record || row[1] == "1") {
+            record = row[0];
+            lists += ">" + record.toStdString() + "\n";
+        }
+        lists += row[2].toStdString() + "\n";
+    }
+    return lists;
+}
+
+TEST(KelvoCliPredict, ListsWithTheCleavageOptionsWhatDigestLists) {
+    // Each record ends in a peptide of one residue, which the chart never reaches: MAK, R, GLLK,
+    // A under the trypsin rule, MA, KAA, K cut before every site.
+    const QByteArray fasta = ">t1\nMAKRGLLKA\n>t2\nMAKAAK\n>t3\nWK\n";
+    const struct {
+        QStringList options;
+        const char* peptides;
+    } cases[] = {
+        {kTrypsinRule, ">t1\nMAK\nR\nGLLK\nA\n>t2\nMAK\nAAK\n>t3\nWK\n"},
+        {{QStringLiteral("--cleave"), QStringLiteral("before")},
+         ">t1\nMA\nK\nRGLL\nKA\n>t2\nMA\nKAA\nK\n>t3\nW\nK\n"},
+        {kTrypsinRule + QStringList{QStringLiteral("--missed"), QStringLiteral("1")},
+         ">t1\nMAK\nMAKR\nR\nRGLLK\nGLLK\nGLLKA\nA\n>t2\nMAK\nMAKAAK\nAAK\n>t3\nWK\n"},
+        {{QStringLiteral("--max-length"), QStringLiteral("2")},
+         ">t1\nMA\nK\nKA\n>t2\nMA\nK\n>t3\nW\nK\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const Outcome predict = RunCli(QStringList{QStringLiteral("predict")} + c.options, fasta);
+        const Outcome digest = RunCli(QStringList{QStringLiteral("digest")} + c.options, fasta);
+        ASSERT_EQ(predict.status, 0) << Text(predict.err);
+        EXPECT_EQ(PeptidesOf(predict.out), c.peptides);
+        EXPECT_EQ(Text(digest.out), c.peptides);
+    }
+    // A typed list keeps every line the limits keep, a last one of one residue too.
+    const Outcome typed = RunCli({QStringLiteral("predict"), QStringLiteral("--peptides"),
+                                  QStringLiteral("--max-length"), QStringLiteral("2")},
+                                 ">t\nMAK\nPP\nGLLK\nW\nAAAK\n");
+    EXPECT_EQ(PeptidesOf(typed.out), ">t\nPP\nW\n");
 }
 
 TEST(KelvoCliPredict, NamesRecordsOfAnyBytesByTheirFirstWord) {
@@ -742,13 +888,27 @@ SvgFile ReadSvg(const QString& path) {
 }
 
 TEST_F(KelvoCliChart, EscapesTheTextsOfTheSvg) {
-    const QString output = PathOf(QStringLiteral("chart.svg"));
-    const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--output"), output},
-                               ">sp|P1|A&B_HUMAN<\"x'> protein\nmkwvtfisllflfk\n");
-    ASSERT_EQ(run.status, 0);
-    const SvgFile svg = ReadSvg(output);
-    EXPECT_EQ(svg.error, QString());
-    EXPECT_EQ(svg.title, QStringLiteral("sp|P1|A&B_HUMAN<\"x'>"));
+    // A control character, which XML 1.0 cannot hold, becomes U+FFFD; DEL it holds.
+    const struct {
+        QByteArray header;
+        QString title;
+    } cases[] = {
+        {">sp|P1|A&B_HUMAN<\"x'> protein", QStringLiteral("sp|P1|A&B_HUMAN<\"x'>")},
+        {">a\x01"
+         "b\x1B[0m\x7F protein",
+         QStringLiteral("a\uFFFD"
+                        "b\uFFFD[0m\x7F")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        const QString output = PathOf(QStringLiteral("chart.svg"));
+        const Outcome run = RunCli({QStringLiteral("chart"), QStringLiteral("--output"), output},
+                                   c.header + "\nmkwvtfisllflfk\n");
+        ASSERT_EQ(run.status, 0) << Text(run.err);
+        const SvgFile svg = ReadSvg(output);
+        EXPECT_EQ(svg.error, QString());
+        EXPECT_EQ(svg.title, c.title);
+    }
 }
 
 TEST_F(KelvoCliChart, GivesTheSvgTheBitmapsSizeInPixels) {
@@ -818,6 +978,15 @@ TEST_F(KelvoCliChart, DrawsThePeptidesOfTheCleavageOptions) {
               0);
     EXPECT_TRUE(ReadBytes(cut) == ReadBytes(typed));
     EXPECT_NE(ReadBytes(cut), ReadBytes(Fixture("protein.fasta")));
+    // The drawing program reads the named trypsin as kelvo-cli does.
+    const QString named = PathOf(QStringLiteral("named.bmp"));
+    ASSERT_EQ(
+        RunCli({QStringLiteral("chart"), QStringLiteral("--enzyme"), QStringLiteral("trypsin"),
+                QStringLiteral("--missed"), QStringLiteral("1"), QStringLiteral("--max-length"),
+                QStringLiteral("12"), QStringLiteral("--output"), named, Fixture("protein.fasta")})
+            .status,
+        0);
+    EXPECT_TRUE(ReadBytes(named) == ReadBytes(cut));
 }
 
 // ---- help and version -----------------------------------------------------------------------
@@ -872,6 +1041,9 @@ TEST_F(KelvoCliFails, OnUsageErrorsWithStatus2AndAHint) {
     ExpectFailure({QStringLiteral("predict"), QStringLiteral("--axis"), QStringLiteral("ln")}, 2,
                   "kelvo-cli predict: option --axis takes linear or log, not \"ln\" (see "
                   "kelvo-cli predict --help)");
+    ExpectFailure({QStringLiteral("--version"), QStringLiteral("extra")}, 2,
+                  "kelvo-cli: option --version takes nothing after it, not \"extra\" (see "
+                  "kelvo-cli --help)");
     // A value the boxes would repair is refused, naming the option and the value.
     struct BadValue {
         QStringList arguments;
@@ -894,6 +1066,10 @@ TEST_F(KelvoCliFails, OnUsageErrorsWithStatus2AndAHint) {
          "kelvo-cli digest: option --cleave is given twice"},
         {{QStringLiteral("chart"), QStringLiteral("--no-header")},
          "kelvo-cli chart: --no-header is an option of predict, not of chart"},
+        {{QStringLiteral("digest"), QStringLiteral("--min-length"), QStringLiteral("5"),
+          QStringLiteral("--max-length"), QStringLiteral("3"), Fixture("two.fasta")},
+         "kelvo-cli digest: option --min-length 5 is more than --max-length 3: no peptide could "
+         "be kept"},
     };
     for (const BadValue& bad : badValues) {
         const std::string help = "kelvo-cli " + bad.arguments.front().toStdString() + " --help";

@@ -3,6 +3,7 @@
 // worked out by hand.
 #include "files/parameterfile.h"
 #include "model/digestion.h"
+#include "model/enzymes.h"
 #include "model/parametertables.h"
 #include "model/residues.h"
 #include "model/workspace.h"
@@ -291,6 +292,46 @@ TEST_P(WorkedDigests, CutAsByHand) {
 
 INSTANTIATE_TEST_SUITE_P(ParameterSets, WorkedDigests, testing::ValuesIn(kWorkedDigests),
                          [](const auto& testCase) { return CaseName(testCase.param.file); });
+
+// The restriction files and the named peptidases of data/enzymes/enzymes.tsv, whose file column
+// names the file with its sites: every restriction file is named by one peptidase, and the
+// program's rule of that peptidase has the file's sites on the file's sides.
+TEST(ParameterSets, TheRestrictionFilesAgreeWithTheNamedPeptidases) {
+    std::ifstream in(KELVO_ENZYMES_TABLE);
+    ASSERT_TRUE(in) << "no enzymes.tsv";
+    std::map<std::string, std::string> peptidaseOf; // file, peptidase
+    std::string line;
+    std::getline(in, line);
+    ASSERT_EQ(Fields(line).at(5), "file");
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_EQ(f.size(), 7U) << line;
+        if (f[5] != "-") {
+            EXPECT_TRUE(peptidaseOf.emplace(f[5], f[0]).second) << "named twice: " << f[5];
+        }
+    }
+    std::set<std::string> restrictionFiles;
+    for (const ExpectedFile& file : ReadTable()) {
+        if (file.restriction) {
+            restrictionFiles.insert(file.name);
+        }
+    }
+    std::set<std::string> named;
+    for (const auto& [file, peptidase] : peptidaseOf) {
+        named.insert(file);
+    }
+    EXPECT_EQ(named, restrictionFiles);
+    for (const auto& [file, name] : peptidaseOf) {
+        SCOPED_TRACE(file + ", " + name);
+        const Enzyme* enzyme = FindEnzyme(name);
+        ASSERT_NE(enzyme, nullptr);
+        const ParameterTables fromFile = ParsedFile(file, true);
+        ParameterTables fromEnzyme;
+        ParseRestrictionText(RestrictionText(*enzyme), fromEnzyme);
+        EXPECT_EQ(fromEnzyme.nTermCut, fromFile.nTermCut);
+        EXPECT_EQ(fromEnzyme.cTermCut, fromFile.cTermCut);
+    }
+}
 
 } // namespace
 } // namespace kelvo

@@ -116,5 +116,49 @@ TEST(SvgCanvas, EscapesTheTitleAndTheTexts) {
     EXPECT_EQ(texts, (QStringList{QStringLiteral("A&B <x> \"y\""), QStringLiteral("<&>")}));
 }
 
+// XML 1.0 holds tab, LF, CR and the characters from U+0020 on but the surrogates, U+FFFE and
+// U+FFFF: each other one is written as U+FFFD, a character beyond U+FFFF as it stands.
+TEST(SvgCanvas, WritesACharacterXmlCannotHoldAsTheReplacementCharacter) {
+    const QChar high(0xD83D);
+    const QChar low(0xDE00); // with high before it, U+1F600
+    const struct {
+        QString written;
+        QString read;
+    } cases[] = {
+        {QStringLiteral("a\x01z"), QStringLiteral("a\uFFFDz")},
+        {QStringLiteral("\x1F\x0B\x0C"), QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {QStringLiteral("tab\t\x7F"), QStringLiteral("tab\t\x7F")},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD),
+         QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {QString(high) + low + high + QStringLiteral("x") + low,
+         QString(high) + low + QStringLiteral("\uFFFDx\uFFFD")},
+        {QString(high), QStringLiteral("\uFFFD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        SvgCanvas canvas(kBlackOnWhite, device, c.written);
+        canvas.SetBounds(0, 0, 100, 30);
+        canvas.SetTextPosition(2.0F, 2.0F);
+        canvas.DrawText(c.written.toStdString());
+        ASSERT_TRUE(canvas.Finish());
+        QXmlStreamReader xml(device.data());
+        QStringList texts;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && (xml.name() == u"title" || xml.name() == u"text")) {
+                texts.append(xml.readElementText());
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(texts.value(0), c.read);
+        // The label's bytes are UTF-8: a lone surrogate does not survive them, any other does.
+        if (c.written.isValidUtf16()) {
+            EXPECT_EQ(texts.value(1), c.read);
+        }
+    }
+}
+
 } // namespace
 } // namespace kelvo
