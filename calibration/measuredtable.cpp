@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <locale.h>
 #include <system_error>
 #include <unordered_map>
 
@@ -109,7 +112,10 @@ Columns ColumnsOf(const std::vector<std::string_view>& fields, char separator) {
     std::vector<std::string> names;
     for (const std::string_view field : fields) {
         const bool unit = field.starts_with('(') || field.starts_with('[');
-        const bool time = LowerCase(field).starts_with("time");
+        const std::string lower = LowerCase(field);
+        // the whole word: "retention timestamp" is two names
+        const bool time =
+            lower == "time" || lower.starts_with("time(") || lower.starts_with("time[");
         if (separator == ' ' && !names.empty() &&
             (unit || (time && LowerCase(names.back()) == "retention"))) {
             names.back() += " " + std::string(field);
@@ -249,7 +255,18 @@ TimeRead ReadTime(std::string_view field, double& time) {
     if (stop != end || field.empty()) {
         return TimeRead::NotANumber;
     }
-    if (error == std::errc::result_out_of_range || !std::isfinite(time)) {
+    if (error == std::errc::result_out_of_range) {
+        // Too large, or too small for a double: the small one is read as the nearest double,
+        // 0 or a denormal, as the C library reads it.
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        const double nearest = strtod_l(std::string(field).c_str(), nullptr, c);
+        if (std::isinf(nearest)) {
+            return TimeRead::NotFinite;
+        }
+        time = nearest;
+        return TimeRead::Number;
+    }
+    if (!std::isfinite(time)) {
         return TimeRead::NotFinite;
     }
     return error == std::errc() ? TimeRead::Number : TimeRead::NotANumber;

@@ -14,6 +14,8 @@ namespace {
 
 // Largest table read, in bytes: far beyond the hundreds of thousands of peptides a run measures.
 constexpr qint64 kMaxTableBytes = 1024LL * 1024 * 1024;
+// Longest row read, in bytes: a MaxQuant row of every column is a few kilobytes.
+constexpr std::size_t kMaxRowBytes = 1024 * 1024;
 
 } // namespace
 
@@ -39,6 +41,7 @@ MeasuredRead ReadMeasuredTable(const std::string& path, const MeasuredTableOptio
     GzipInput input(file);
     std::string bytes;
     std::array<char, 1 << 16> chunk{};
+    std::size_t rowBytes = 0; // since the last line break
     for (;;) {
         const qint64 count = input.Read(chunk.data(), chunk.size());
         if (count < 0) {
@@ -52,7 +55,21 @@ MeasuredRead ReadMeasuredTable(const std::string& path, const MeasuredTableOptio
             read.error = CannotRead(DisplayName(name), TooLarge(kMaxTableBytes));
             return read;
         }
-        bytes.append(chunk.data(), static_cast<std::size_t>(count));
+        // A NUL byte or a row without end is told at once, not after a gigabyte is held.
+        const std::string_view piece(chunk.data(), static_cast<std::size_t>(count));
+        if (piece.find('\0') != std::string_view::npos) {
+            read.error = CannotRead(DisplayName(name), NotTextReason());
+            return read;
+        }
+        const std::size_t lastBreak = piece.find_last_of("\r\n");
+        rowBytes = lastBreak == std::string_view::npos ? rowBytes + piece.size()
+                                                       : piece.size() - lastBreak - 1;
+        if (rowBytes > kMaxRowBytes) {
+            read.error = CannotRead(DisplayName(name),
+                                    Tr("a row is longer than %1 bytes").arg(kMaxRowBytes));
+            return read;
+        }
+        bytes.append(piece);
     }
     read.ok = true;
     read.table = ParseMeasuredTable(bytes, options);

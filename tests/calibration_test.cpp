@@ -490,6 +490,12 @@ INSTANTIATE_TEST_SUITE_P(
                      TableText(40),
                      2,
                      "kelvo-cli fit: fit needs --output FITTED.klv (see kelvo-cli fit --help)\n"},
+        BadInputCase{"ANulByte", kFit, TableText(40) + std::string(1, '\0') + "AAK\t3\n", 1,
+                     "kelvo-cli fit: Cannot read TABLE: it holds a NUL byte, so it is not a text "
+                     "file\n"},
+        BadInputCase{"ARowWithoutEnd", kEvaluate, TableText(40) + std::string(2 << 20, 'A'), 1,
+                     "kelvo-cli evaluate: Cannot read TABLE: a row is longer than 1048576 "
+                     "bytes\n"},
         BadInputCase{"AModelWrittenAsASet",
                      {QStringLiteral("fit"), QStringLiteral("--model"), QStringLiteral("auto"),
                       QStringLiteral("--output"), QStringLiteral("FOLDER/out.klv"),
