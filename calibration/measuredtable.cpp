@@ -80,6 +80,8 @@ struct Columns {
     MeasuredHeader header = MeasuredHeader::None;
     std::size_t peptide = 0;
     std::size_t time = 1;
+    std::string peptideName; ///< as the header names the columns taken
+    std::string timeName;
     std::string timeUnit;
     std::optional<std::size_t> modifications;
     std::optional<std::size_t> reverse;
@@ -187,6 +189,8 @@ Columns ColumnsOf(const std::vector<std::string_view>& fields, char separator) {
     } else {
         return {};
     }
+    columns.peptideName = names[columns.peptide];
+    columns.timeName = names[columns.time];
     return columns;
 }
 
@@ -347,6 +351,12 @@ MeasuredTable ParseMeasuredTable(std::string_view text, const MeasuredTableOptio
             columns = ColumnsOf(fields, separator);
             table.header = columns.header;
             table.timeUnit = columns.timeUnit;
+            if (columns.header != MeasuredHeader::None) {
+                table.columnsTaken =
+                    "the peptide from column " + std::to_string(columns.peptide + 1) + ", \"" +
+                    columns.peptideName + "\", the time from column " +
+                    std::to_string(columns.time + 1) + ", \"" + columns.timeName + "\"";
+            }
             table.filterProblem = FilterProblem(options, columns);
             if (columns.header != MeasuredHeader::None) {
                 continue;

@@ -64,6 +64,9 @@ struct MeasuredTable {
     std::size_t modified = 0;
 
     MeasuredHeader header = MeasuredHeader::None;
+    /// The columns a header named, "the peptide from column 3, "peptide", the time from column
+    /// 4, "rt""; empty without a header.
+    std::string columnsTaken;
     /// MaxQuant's rows left out as reverse (decoy) hits and as potential contaminants (a row
     /// marked both counts as reverse), and the rows merged into the first row of their peptide.
     std::size_t reverse = 0;

@@ -107,7 +107,9 @@ bool ReadInputs(const CommandLine& line, Inputs& inputs, bool forModel) {
     } else if (table.skipped > 0) {
         ReportError(command, name + ": skipped " + std::to_string(table.skipped) +
                                  (table.skipped == 1 ? " row" : " rows") +
-                                 " whose time is no number or whose peptide has no letter");
+                                 " whose time is no number or whose peptide has no letter" +
+                                 (table.columnsTaken.empty() ? std::string()
+                                                             : " (" + table.columnsTaken + ")"));
     }
     if (!table.filterProblem.empty()) {
         ReportError(command, name + ": " + table.filterProblem);

@@ -409,7 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"RowsSkippedAndCounted", kFit,
                      WithRow(WithRow(TableText(40), 3, "AAK\t?"), 9, "123\t4"), 0,
                      "kelvo-cli fit: TABLE: skipped 2 rows whose time is no number or whose "
-                     "peptide has no letter\n"},
+                     "peptide has no letter (the peptide from column 1, \"peptide\", the time "
+                     "from column 2, \"rt\")\n"},
         BadInputCase{"AnUnreadableTable",
                      {QStringLiteral("evaluate"), QStringLiteral("FOLDER/missing.tsv")},
                      "",

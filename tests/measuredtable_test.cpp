@@ -114,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   ""}));
 
+TEST(ParseMeasuredTable, NamesTheColumnsItTook) {
+    EXPECT_EQ(ParseMeasuredTable("retention timestamp peptide rt\nx y AAK 7\n").columnsTaken,
+              "the peptide from column 3, \"peptide\", the time from column 4, \"rt\"");
+    EXPECT_EQ(ParseMeasuredTable("AAK\t7\n").columnsTaken, "");
+}
+
 TEST(ParseMeasuredTable, NamesTheFirstLineWhoseTimeIsNotFinite) {
     for (const char* time : {"inf", "-inf", "nan", "1e999"}) {
         const MeasuredTable table =
