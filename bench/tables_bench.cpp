@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,15 @@ std::string Protein(bench::ResidueSource& source) {
 // The whole-number columns of predict --missed 2 --min-length 4.
 enum Column { kIndex, kStart, kEnd, kMissed, kDaltons, kColumns };
 
+// A look-up of one of predict's two text caches: the value, and when the cache missed it, the
+// number derived from it.
+struct LookUp {
+    float value = 0.0F;
+    float derived = 0.0F;
+    std::uint8_t cache = 0; ///< 0: retention, 1: vertical
+    bool missed = false;
+};
+
 // The numbers of predict's rows, each column in the order of its rows.
 struct PredictNumbers {
     // Index, start, end and missed of each row, and the whole daltons of its mass, which
@@ -49,6 +60,8 @@ struct PredictNumbers {
     // order the rows look them up: what the caches write anew.
     std::vector<float> misses;
     double missShare = 0.0; ///< of all look-ups of the warm caches
+    // The last look-ups of the warm caches in the order of the rows, hits and misses.
+    std::vector<LookUp> lookUps;
 };
 
 // Rows of the cleavage columns: about 80,000 rows, so that reading a column stays in the
@@ -59,6 +72,7 @@ constexpr std::size_t kColumnResidues = 250'000;
 constexpr std::size_t kCacheResidues = 30'000'000;
 constexpr std::size_t kWarmResidues = 10'000'000;
 constexpr std::size_t kMissesKept = 131'072;
+constexpr std::size_t kLookUpsKept = 1'048'576;
 
 void CollectColumns(const Workspace& ws, PredictNumbers& numbers) {
     CleavageOptions options;
@@ -109,7 +123,10 @@ void CollectMisses(Workspace& ws, PredictNumbers& numbers) {
     bool warm = false;
     std::size_t lookUps = 0;
     std::size_t missed = 0;
+    LookUp last;
     const auto miss = [&](float value, float derived) {
+        last.missed = true;
+        last.derived = derived;
         if (warm) {
             numbers.misses.push_back(value);
             numbers.misses.push_back(derived);
@@ -131,11 +148,19 @@ void CollectMisses(Workspace& ws, PredictNumbers& numbers) {
         totals.resize(count);
         lineTotals.Sum(lines, 0, count, totals.data());
         for (const PeptideTotals& row : totals) {
+            last = {row.retention, 0.0F, 0, false};
             retention.Find(row.retention, place);
+            numbers.lookUps.push_back(last);
+            last = {row.vertical, 0.0F, 1, false};
             vertical.Find(row.vertical, height);
+            numbers.lookUps.push_back(last);
             lookUps += warm ? 2 : 0;
         }
+        if (numbers.lookUps.size() > 2 * kLookUpsKept) {
+            numbers.lookUps.erase(numbers.lookUps.begin(), numbers.lookUps.end() - kLookUpsKept);
+        }
     }
+    numbers.lookUps.erase(numbers.lookUps.begin(), numbers.lookUps.end() - kLookUpsKept);
     numbers.missShare = static_cast<double>(missed) / static_cast<double>(lookUps);
     const std::size_t kept = std::min(numbers.misses.size(), 2 * kMissesKept);
     numbers.misses.erase(numbers.misses.begin(), numbers.misses.end() - kept);
@@ -173,6 +198,55 @@ void WriteAll(benchmark::State& state, const std::vector<Value>& values, Write&&
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
+// Replays look-ups as the rows make them: a cache of as many slots as predict's, which on a miss
+// writes the texts of the value and of the derived number with write and on a hit only copies
+// them, then the two texts into a buffer as WriteAll's, the slots of later look-ups prefetched.
+// The formatter runs among the rest of the cache's work, as in predict, where its branches and
+// code compete with the hits' for the processor's predictors and caches.
+template <class Write> void LookUpRows(benchmark::State& state, Write&& write) {
+    struct Slot {
+        std::array<std::array<char, 16>, 2> texts{};
+        std::array<std::uint8_t, 2> lengths{};
+    };
+    constexpr std::array<int, 2> kSlotBits{17, 14};
+    std::array<std::vector<Slot>, 2> slots{std::vector<Slot>(std::size_t{1} << kSlotBits[0]),
+                                           std::vector<Slot>(std::size_t{1} << kSlotBits[1])};
+    const auto slotOf = [&](const LookUp& lookUp) -> Slot& {
+        const std::uint32_t hash = std::bit_cast<std::uint32_t>(lookUp.value) * 0x9E3779B1U;
+        return slots[lookUp.cache][hash >> (32 - kSlotBits[lookUp.cache])];
+    };
+    const std::vector<LookUp>& lookUps = Numbers().lookUps;
+    std::vector<char> block(64 * 1024);
+    char* const end = block.data() + block.size() - 64;
+    constexpr std::size_t kAhead = 16;
+    for (auto _ : state) {
+        char* p = block.data();
+        for (std::size_t k = 0; k < lookUps.size(); ++k) {
+            __builtin_prefetch(&slotOf(lookUps[std::min(k + kAhead, lookUps.size() - 1)]));
+            const LookUp& lookUp = lookUps[k];
+            Slot& slot = slotOf(lookUp);
+            if (lookUp.missed) {
+                const std::array<float, 2> values{lookUp.value, lookUp.derived};
+                for (std::size_t i = 0; i < 2; ++i) {
+                    char text[kShortestFloatChars] = {};
+                    slot.lengths[i] = static_cast<std::uint8_t>(write(text, values[i]) - text);
+                    std::memcpy(slot.texts[i].data(), text, slot.texts[i].size());
+                }
+            }
+            for (std::size_t i = 0; i < 2; ++i) {
+                std::memcpy(p, slot.texts[i].data(), slot.texts[i].size());
+                p += slot.lengths[i];
+                *p++ = '\t';
+            }
+            p = p < end ? p : block.data();
+        }
+        benchmark::DoNotOptimize(p);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lookUps.size()));
+    state.counters["miss share"] = Numbers().missShare;
+}
+
 char* ToCharsWhole(char* out, std::uint64_t n) {
     return std::to_chars(out, out + kNumberChars, n).ptr;
 }
@@ -197,6 +271,13 @@ void CacheMisses_ToChars(benchmark::State& state) {
     state.counters["miss share"] = Numbers().missShare;
 }
 
+void CacheLookUps_WriteShortest(benchmark::State& state) {
+    LookUpRows(state, WriteShortest);
+}
+void CacheLookUps_ToChars(benchmark::State& state) {
+    LookUpRows(state, ToCharsFloat);
+}
+
 BENCHMARK_CAPTURE(Whole_WriteWhole, index, kIndex);
 BENCHMARK_CAPTURE(Whole_ToChars, index, kIndex);
 BENCHMARK_CAPTURE(Whole_WriteWhole, start, kStart);
@@ -209,6 +290,8 @@ BENCHMARK_CAPTURE(Whole_WriteWhole, daltons, kDaltons);
 BENCHMARK_CAPTURE(Whole_ToChars, daltons, kDaltons);
 BENCHMARK(CacheMisses_WriteShortest);
 BENCHMARK(CacheMisses_ToChars);
+BENCHMARK(CacheLookUps_WriteShortest);
+BENCHMARK(CacheLookUps_ToChars);
 
 } // namespace
 
