@@ -1,19 +1,23 @@
-// The number texts of the predict table, each hand-written formatter beside std::to_chars on the
-// numbers predict writes, taken from a synthetic proteome cut as kelvo-cli cuts it.
+// The float texts of the predict table, on the look-ups of plain predict's rows in a synthetic
+// proteome cut and summed as kelvo-cli does it, with the start-up retention text and with a set
+// of three decimals (Krokhin's), whose totals repeat less:
+// - Misses_*: the values the warm text caches miss, written by WriteShortest and by
+//   std::to_chars one after another: the formatters alone.
+// - LookUps_*: the look-ups replayed through slots like the caches', a miss writing its texts
+//   with either formatter and a hit copying them: the formatters among the rest of the work.
+// - TextCache_*: ShortestFloatCache itself against std::to_chars of every value.
 // Run:  build/default/bench/kelvo_tables_bench --benchmark_repetitions=15
 //           --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include "bench/syntheticresidues.h"
 #include "chart/peakplace.h"
+#include "files/parameterfile.h"
 #include "model/cleavage.h"
-#include "model/cleavagelists.h"
 #include "model/digestion.h"
-#include "model/masses.h"
 #include "model/peptidelines.h"
-#include "model/peptidemasses.h"
 #include "model/workspace.h"
-#include "tables/numbertexts.h"
 #include "tables/shortestfloat.h"
 
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -21,6 +25,8 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +34,9 @@
 namespace {
 
 using namespace kelvo;
+
+// The retention texts the rows are measured with.
+enum RetentionSet { kStartUp, kKrokhin, kSets };
 
 // Proteins of 200 to 600 residues, as kelvo_cli_bench writes them.
 std::string Protein(bench::ResidueSource& source) {
@@ -38,11 +47,8 @@ std::string Protein(bench::ResidueSource& source) {
     return protein;
 }
 
-// The whole-number columns of predict --missed 2 --min-length 4.
-enum Column { kIndex, kStart, kEnd, kMissed, kDaltons, kColumns };
-
-// A look-up of one of predict's two text caches: the value, and when the cache missed it, the
-// number derived from it.
+// A look-up of one of predict's two text caches: the value, the number derived from it (x for a
+// retention total, the height for a vertical one), and whether the cache missed it.
 struct LookUp {
     float value = 0.0F;
     float derived = 0.0F;
@@ -50,179 +56,146 @@ struct LookUp {
     bool missed = false;
 };
 
-// The numbers of predict's rows, each column in the order of its rows.
-struct PredictNumbers {
-    // Index, start, end and missed of each row, and the whole daltons of its mass, which
-    // WriteMass writes as a whole number before the decimals.
-    std::array<std::vector<std::uint32_t>, kColumns> columns;
-    // Of plain predict, the values the two text caches miss once they are warm, each with the
-    // number derived from it (x for a retention total, the height for a vertical one), in the
-    // order the rows look them up: what the caches write anew.
-    std::vector<float> misses;
-    double missShare = 0.0; ///< of all look-ups of the warm caches
-    // The last look-ups of the warm caches in the order of the rows, hits and misses.
+// The caches as predict has them after kWarmResidues, and the look-ups of the rows of the
+// residues that follow.
+struct PredictLookUps {
+    std::vector<ShortestFloatCache> caches; ///< retention, vertical, warm
     std::vector<LookUp> lookUps;
+    std::vector<float> misses; ///< of the look-ups missed, the value and the derived number
+    double missShare = 0.0;
 };
 
-// Rows of the cleavage columns: about 80,000 rows, so that reading a column stays in the
-// processor cache as predict's windows of lines do.
-constexpr std::size_t kColumnResidues = 250'000;
-// The caches warm up on as many residues as predict meets in a large proteome, and their misses
-// are taken from the last of them.
-constexpr std::size_t kCacheResidues = 30'000'000;
-constexpr std::size_t kWarmResidues = 10'000'000;
-constexpr std::size_t kMissesKept = 131'072;
-constexpr std::size_t kLookUpsKept = 1'048'576;
+// The caches warm up on as many residues as a large proteome gives predict before the look-ups
+// measured, a million or so.
+constexpr std::size_t kWarmResidues = 20'000'000;
+constexpr std::size_t kLookUpResidues = 5'000'000;
 
-void CollectColumns(const Workspace& ws, PredictNumbers& numbers) {
-    CleavageOptions options;
-    options.missed = 2;
-    options.minLength = 4;
-    CleavageLists cleavage(ws.tables, options);
-    std::vector<std::int64_t> masses;
-    std::vector<std::int64_t> scratch;
-    bench::ResidueSource source(20050310);
-    for (std::size_t residues = 0; residues < kColumnResidues;) {
-        const std::string protein = Protein(source);
-        residues += protein.size();
-        std::uint32_t index = 0;
-        cleavage.ForEachPart(protein, [&](const PeptideLines& part, const PeptideSpan* spans,
-                                          std::size_t count) {
-            masses.resize(count);
-            LineMasses(part, 0, count, masses.data(), scratch);
-            for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t length = part.starts[k + 1] - part.starts[k];
-                const std::size_t start = spans != nullptr ? spans[k].start : part.starts[k];
-                auto& columns = numbers.columns;
-                columns[kIndex].push_back(++index);
-                if (length == 0) {
-                    continue; // the empty first line of "make peptide": no numbers but missed 0
-                }
-                columns[kStart].push_back(static_cast<std::uint32_t>(start + 1));
-                columns[kEnd].push_back(static_cast<std::uint32_t>(start + length));
-                columns[kMissed].push_back(spans != nullptr ? spans[k].missed : 0);
-                if (masses[k] >= 0) {
-                    // As WriteMass rounds to five decimals before it splits off the daltons.
-                    const std::int64_t places = kMassUnitsPerDalton / 100'000;
-                    columns[kDaltons].push_back(
-                        static_cast<std::uint32_t>((masses[k] + places / 2) / places / 100'000));
-                }
-            }
-        });
+std::string RetentionText(RetentionSet set) {
+    if (set == kStartUp) {
+        Workspace ws;
+        SetDefaults(ws);
+        return ws.T_rt;
     }
+    const ParameterRead read = ReadParameterFile(QString::fromUtf8(KELVO_KROKHIN_SET));
+    if (!read.ok) {
+        std::fprintf(stderr, "%s\n", read.error.toLocal8Bit().constData());
+        std::exit(1);
+    }
+    return read.text;
 }
 
-void CollectMisses(Workspace& ws, PredictNumbers& numbers) {
-    const ChartStyle chart = PrepareChart(ws);
-    const PeakStyle style = chart.peaks;
+PredictLookUps MakeLookUps(RetentionSet set) {
+    Workspace ws;
+    SetDefaults(ws);
+    ws.T_rt = RetentionText(set);
+    PrepareCut(ws);
+    const PeakStyle style = PrepareChart(ws).peaks;
     const CleavageRule cutter(ws.tables, CleavageOptions{});
     const LineTotals lineTotals(ws.tables);
     // The slots predict gives its caches, and its derived numbers.
-    ShortestFloatCache retention(17);
-    ShortestFloatCache vertical(14);
-    bool warm = false;
-    std::size_t lookUps = 0;
-    std::size_t missed = 0;
-    LookUp last;
-    const auto miss = [&](float value, float derived) {
-        last.missed = true;
-        last.derived = derived;
-        if (warm) {
-            numbers.misses.push_back(value);
-            numbers.misses.push_back(derived);
-            ++missed;
-        }
-        return derived;
-    };
-    const auto place = [&](float r) { return miss(r, PeakX(style, r)); };
-    const auto height = [&](float v) { return miss(v, 0.0F - (0.0F - PeakHeight(style, v))); };
+    std::vector<ShortestFloatCache> caches{ShortestFloatCache(17), ShortestFloatCache(14)};
+    PredictLookUps made;
+    const auto place = [&](float r) { return PeakX(style, r); };
+    const auto height = [&](float v) { return 0.0F - (0.0F - PeakHeight(style, v)); };
     PeptideLines lines;
     std::vector<PeptideTotals> totals;
     bench::ResidueSource source(42);
-    for (std::size_t residues = 0; residues < kCacheResidues;) {
+    for (std::size_t residues = 0; residues < kWarmResidues + kLookUpResidues;) {
         const std::string protein = Protein(source);
         residues += protein.size();
-        warm = residues > kWarmResidues;
+        if (residues > kWarmResidues && made.caches.empty()) {
+            made.caches = caches;
+        }
         cutter.Split(protein, lines);
         const std::size_t count = VisitedLineCount(lines);
         totals.resize(count);
         lineTotals.Sum(lines, 0, count, totals.data());
         for (const PeptideTotals& row : totals) {
-            last = {row.retention, 0.0F, 0, false};
-            retention.Find(row.retention, place);
-            numbers.lookUps.push_back(last);
-            last = {row.vertical, 0.0F, 1, false};
-            vertical.Find(row.vertical, height);
-            numbers.lookUps.push_back(last);
-            lookUps += warm ? 2 : 0;
-        }
-        if (numbers.lookUps.size() > 2 * kLookUpsKept) {
-            numbers.lookUps.erase(numbers.lookUps.begin(), numbers.lookUps.end() - kLookUpsKept);
+            const std::array<LookUp, 2> pair{LookUp{row.retention, place(row.retention), 0},
+                                             LookUp{row.vertical, height(row.vertical), 1}};
+            for (LookUp lookUp : pair) {
+                caches[lookUp.cache].Find(lookUp.value, [&](float) {
+                    lookUp.missed = true;
+                    return lookUp.derived;
+                });
+                if (!made.caches.empty()) {
+                    made.lookUps.push_back(lookUp);
+                }
+            }
         }
     }
-    numbers.lookUps.erase(numbers.lookUps.begin(), numbers.lookUps.end() - kLookUpsKept);
-    numbers.missShare = static_cast<double>(missed) / static_cast<double>(lookUps);
-    const std::size_t kept = std::min(numbers.misses.size(), 2 * kMissesKept);
-    numbers.misses.erase(numbers.misses.begin(), numbers.misses.end() - kept);
+    for (const LookUp& lookUp : made.lookUps) {
+        if (lookUp.missed) {
+            made.misses.push_back(lookUp.value);
+            made.misses.push_back(lookUp.derived);
+        }
+    }
+    made.missShare =
+        static_cast<double>(made.misses.size() / 2) / static_cast<double>(made.lookUps.size());
+    return made;
 }
 
-const PredictNumbers& Numbers() {
-    static const PredictNumbers numbers = [] {
-        Workspace ws;
-        SetDefaults(ws);
-        PrepareCut(ws);
-        PredictNumbers made;
-        CollectColumns(ws, made);
-        CollectMisses(ws, made);
-        return made;
-    }();
-    return numbers;
+const PredictLookUps& LookUps(RetentionSet set) {
+    static std::array<PredictLookUps, kSets> made;
+    if (made[set].lookUps.empty()) {
+        made[set] = MakeLookUps(set);
+    }
+    return made[set];
 }
 
-// Writes every value with write(out, value), each followed by a tab, into a buffer of 64 kB
-// that starts over as an output block does.
-template <class Value, class Write>
-void WriteAll(benchmark::State& state, const std::vector<Value>& values, Write&& write) {
-    std::vector<char> block(64 * 1024);
-    char* const end = block.data() + block.size() - 64;
+char* ToChars(char* out, float value) {
+    return std::to_chars(out, out + kShortestFloatChars, value).ptr;
+}
+
+// A buffer of 64 kB that starts over as an output block does.
+class OutputBlock {
+  public:
+    char* Start() { return bytes_.data(); }
+    char* Next(char* p) { return p < bytes_.data() + bytes_.size() - 64 ? p : bytes_.data(); }
+
+  private:
+    std::vector<char> bytes_ = std::vector<char>(64 * 1024);
+};
+
+template <class Write> void Misses(benchmark::State& state, RetentionSet set, Write&& write) {
+    const PredictLookUps& numbers = LookUps(set);
+    OutputBlock block;
     for (auto _ : state) {
-        char* p = block.data();
-        for (const Value value : values) {
+        char* p = block.Start();
+        for (const float value : numbers.misses) {
             p = write(p, value);
             *p++ = '\t';
-            p = p < end ? p : block.data();
+            p = block.Next(p);
         }
         benchmark::DoNotOptimize(p);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * numbers.misses.size()));
+    state.counters["miss share"] = numbers.missShare;
 }
 
-// Replays look-ups as the rows make them: a cache of as many slots as predict's, which on a miss
-// writes the texts of the value and of the derived number with write and on a hit only copies
-// them, then the two texts into a buffer as WriteAll's, the slots of later look-ups prefetched.
-// The formatter runs among the rest of the cache's work, as in predict, where its branches and
-// code compete with the hits' for the processor's predictors and caches.
-template <class Write> void LookUpRows(benchmark::State& state, Write&& write) {
+// The look-ups replayed through as many slots as the caches have, each value in one: on a miss
+// both texts written with write, on a hit only copied, then copied into the output; the slot of
+// a look-up some rows ahead prefetched.
+template <class Write>
+void LookUpsThroughSlots(benchmark::State& state, RetentionSet set, Write&& write) {
     struct Slot {
         std::array<std::array<char, 16>, 2> texts{};
         std::array<std::uint8_t, 2> lengths{};
     };
     constexpr std::array<int, 2> kSlotBits{17, 14};
-    std::array<std::vector<Slot>, 2> slots{std::vector<Slot>(std::size_t{1} << kSlotBits[0]),
-                                           std::vector<Slot>(std::size_t{1} << kSlotBits[1])};
+    std::array<std::vector<Slot>, 2> tables{std::vector<Slot>(std::size_t{1} << kSlotBits[0]),
+                                            std::vector<Slot>(std::size_t{1} << kSlotBits[1])};
     const auto slotOf = [&](const LookUp& lookUp) -> Slot& {
         const std::uint32_t hash = std::bit_cast<std::uint32_t>(lookUp.value) * 0x9E3779B1U;
-        return slots[lookUp.cache][hash >> (32 - kSlotBits[lookUp.cache])];
+        return tables[lookUp.cache][hash >> (32 - kSlotBits[lookUp.cache])];
     };
-    const std::vector<LookUp>& lookUps = Numbers().lookUps;
-    std::vector<char> block(64 * 1024);
-    char* const end = block.data() + block.size() - 64;
-    constexpr std::size_t kAhead = 16;
+    const std::vector<LookUp>& lookUps = LookUps(set).lookUps;
+    OutputBlock block;
     for (auto _ : state) {
-        char* p = block.data();
+        char* p = block.Start();
         for (std::size_t k = 0; k < lookUps.size(); ++k) {
-            __builtin_prefetch(&slotOf(lookUps[std::min(k + kAhead, lookUps.size() - 1)]));
+            __builtin_prefetch(&slotOf(lookUps[std::min(k + 32, lookUps.size() - 1)]));
             const LookUp& lookUp = lookUps[k];
             Slot& slot = slotOf(lookUp);
             if (lookUp.missed) {
@@ -238,60 +211,90 @@ template <class Write> void LookUpRows(benchmark::State& state, Write&& write) {
                 p += slot.lengths[i];
                 *p++ = '\t';
             }
-            p = p < end ? p : block.data();
+            p = block.Next(p);
         }
         benchmark::DoNotOptimize(p);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lookUps.size()));
-    state.counters["miss share"] = Numbers().missShare;
+    state.counters["miss share"] = LookUps(set).missShare;
 }
 
-char* ToCharsWhole(char* out, std::uint64_t n) {
-    return std::to_chars(out, out + kNumberChars, n).ptr;
+void Misses_WriteShortest(benchmark::State& state, RetentionSet set) {
+    Misses(state, set, WriteShortest);
+}
+void Misses_ToChars(benchmark::State& state, RetentionSet set) {
+    Misses(state, set, ToChars);
+}
+void LookUps_WriteShortest(benchmark::State& state, RetentionSet set) {
+    LookUpsThroughSlots(state, set, WriteShortest);
+}
+void LookUps_ToChars(benchmark::State& state, RetentionSet set) {
+    LookUpsThroughSlots(state, set, ToChars);
 }
 
-char* ToCharsFloat(char* out, float value) {
-    return std::to_chars(out, out + kShortestFloatChars, value).ptr;
+// As PredictTable writes a row's texts: the slots of a look-up some rows ahead prefetched, then
+// the texts from the cache, written anew only when it misses them. Each run starts from the
+// warm caches.
+void TextCache_ShortestFloatCache(benchmark::State& state, RetentionSet set) {
+    const PredictLookUps& numbers = LookUps(set);
+    const std::vector<LookUp>& lookUps = numbers.lookUps;
+    OutputBlock block;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ShortestFloatCache> caches = numbers.caches;
+        state.ResumeTiming();
+        char* p = block.Start();
+        for (std::size_t k = 0; k < lookUps.size(); ++k) {
+            const LookUp& ahead = lookUps[std::min(k + 32, lookUps.size() - 1)];
+            caches[ahead.cache].Prefetch(ahead.value);
+            const LookUp& lookUp = lookUps[k];
+            const ShortestFloatCache::Texts& texts =
+                caches[lookUp.cache].Find(lookUp.value, [&](float) { return lookUp.derived; });
+            p = texts.Write(p, 0);
+            *p++ = '\t';
+            p = texts.Write(p, 1);
+            *p++ = '\t';
+            p = block.Next(p);
+        }
+        benchmark::DoNotOptimize(p);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lookUps.size()));
+    state.counters["miss share"] = numbers.missShare;
 }
 
-void Whole_WriteWhole(benchmark::State& state, Column column) {
-    WriteAll(state, Numbers().columns[column],
-             [](char* p, std::uint64_t n) { return WriteWhole(p, n); });
-}
-void Whole_ToChars(benchmark::State& state, Column column) {
-    WriteAll(state, Numbers().columns[column], ToCharsWhole);
-}
-void CacheMisses_WriteShortest(benchmark::State& state) {
-    WriteAll(state, Numbers().misses, WriteShortest);
-    state.counters["miss share"] = Numbers().missShare;
-}
-void CacheMisses_ToChars(benchmark::State& state) {
-    WriteAll(state, Numbers().misses, ToCharsFloat);
-    state.counters["miss share"] = Numbers().missShare;
-}
-
-void CacheLookUps_WriteShortest(benchmark::State& state) {
-    LookUpRows(state, WriteShortest);
-}
-void CacheLookUps_ToChars(benchmark::State& state) {
-    LookUpRows(state, ToCharsFloat);
+// Both texts of every look-up written anew.
+void TextCache_ToChars(benchmark::State& state, RetentionSet set) {
+    const std::vector<LookUp>& lookUps = LookUps(set).lookUps;
+    OutputBlock block;
+    for (auto _ : state) {
+        char* p = block.Start();
+        for (const LookUp& lookUp : lookUps) {
+            p = ToChars(p, lookUp.value);
+            *p++ = '\t';
+            p = ToChars(p, lookUp.derived);
+            *p++ = '\t';
+            p = block.Next(p);
+        }
+        benchmark::DoNotOptimize(p);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lookUps.size()));
 }
 
-BENCHMARK_CAPTURE(Whole_WriteWhole, index, kIndex);
-BENCHMARK_CAPTURE(Whole_ToChars, index, kIndex);
-BENCHMARK_CAPTURE(Whole_WriteWhole, start, kStart);
-BENCHMARK_CAPTURE(Whole_ToChars, start, kStart);
-BENCHMARK_CAPTURE(Whole_WriteWhole, end, kEnd);
-BENCHMARK_CAPTURE(Whole_ToChars, end, kEnd);
-BENCHMARK_CAPTURE(Whole_WriteWhole, missed, kMissed);
-BENCHMARK_CAPTURE(Whole_ToChars, missed, kMissed);
-BENCHMARK_CAPTURE(Whole_WriteWhole, daltons, kDaltons);
-BENCHMARK_CAPTURE(Whole_ToChars, daltons, kDaltons);
-BENCHMARK(CacheMisses_WriteShortest);
-BENCHMARK(CacheMisses_ToChars);
-BENCHMARK(CacheLookUps_WriteShortest);
-BENCHMARK(CacheLookUps_ToChars);
+BENCHMARK_CAPTURE(Misses_WriteShortest, startup, kStartUp);
+BENCHMARK_CAPTURE(Misses_ToChars, startup, kStartUp);
+BENCHMARK_CAPTURE(Misses_WriteShortest, krokhin, kKrokhin);
+BENCHMARK_CAPTURE(Misses_ToChars, krokhin, kKrokhin);
+BENCHMARK_CAPTURE(LookUps_WriteShortest, startup, kStartUp);
+BENCHMARK_CAPTURE(LookUps_ToChars, startup, kStartUp);
+BENCHMARK_CAPTURE(LookUps_WriteShortest, krokhin, kKrokhin);
+BENCHMARK_CAPTURE(LookUps_ToChars, krokhin, kKrokhin);
+BENCHMARK_CAPTURE(TextCache_ShortestFloatCache, startup, kStartUp);
+BENCHMARK_CAPTURE(TextCache_ToChars, startup, kStartUp);
+BENCHMARK_CAPTURE(TextCache_ShortestFloatCache, krokhin, kKrokhin);
+BENCHMARK_CAPTURE(TextCache_ToChars, krokhin, kKrokhin);
 
 } // namespace
 
