@@ -70,7 +70,9 @@ char* CopyLetters(char* out, const char* from, std::size_t size) {
 // distinct totals than the retention values do. In a proteome, 2^14 slots (650 kB) hold about 99
 // in 100 of the vertical totals looked up, and 2^17 slots (5 MB) about 94 in 100 of the retention
 // totals. A quarter of the room holds 96 and 88 in 100. Larger caches hit still more often but
-// no longer save time.
+// no longer save time. Against writing every text anew, bench/tables_bench.cpp, three runs,
+// medians of 15: TextCache_ShortestFloatCache/startup 16 to 17 ms against 89 to 97 ms for
+// TextCache_ToChars/startup, and 32 to 34 ms against 90 to 92 ms with the Krokhin set.
 PredictTable::PredictTable(OutputStream& out, const ParameterTables& tables, const PeakStyle& style)
     : out_(out), tables_(tables), style_(style), lineTotals_(tables), totals_(kWindowLines),
       masses_(kWindowLines), retention_(17), vertical_(14) {}
@@ -129,7 +131,7 @@ constexpr std::size_t kCleavageRoom = 4 * kNumberChars + 4;
 // Appends the missed and mass columns of a peptide, its mass -1 for none.
 char* WriteMissedAndMass(char* p, std::uint32_t missed, std::int64_t mass) {
     *p++ = '\t';
-    p = WriteWhole(p, missed);
+    p = std::to_chars(p, p + kNumberChars, missed).ptr;
     *p++ = '\t';
     return mass >= 0 ? WriteMass(p, mass) : p;
 }
@@ -155,9 +157,9 @@ void PredictTable::WriteSpans(const PeptideLines& peptides, const PeptideSpan* s
             return p + 5;
         }
         *p++ = '\t';
-        p = WriteWhole(p, span.start + 1);
+        p = std::to_chars(p, p + kNumberChars, span.start + 1).ptr;
         *p++ = '\t';
-        p = WriteWhole(p, span.start + length);
+        p = std::to_chars(p, p + kNumberChars, span.start + length).ptr;
         return WriteMissedAndMass(p, span.missed, masses_[row]);
     };
     WriteWindows(

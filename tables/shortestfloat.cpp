@@ -1,7 +1,5 @@
 #include "tables/shortestfloat.h"
 
-#include "tables/numbertexts.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,6 +11,25 @@
 namespace kelvo {
 
 namespace {
+
+// 10 to the power of the index, as far as 64 bits hold them.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The number of decimal digits of n, 1 for 0; without a branch: an estimate from its bit length
+// (1233 / 2^12 is close to log10 2), which is one too small at most.
+int DigitCount(std::uint64_t n) {
+    n |= 1U; // as many digits, and 0 has one
+    const int estimate = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
+    return estimate + (n >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
 
 // The quick way covers magnitudes where the fixed notation is never longer than the scientific
 // one, so that the shortest text is the one with the fewest decimal places.
@@ -130,6 +147,14 @@ char* WriteQuick(char* out, std::uint32_t bits) {
 
 } // namespace
 
+// Written by hand rather than left to std::to_chars, for the misses of predict's text caches
+// among the rest of a row's work. bench/tables_bench.cpp, three runs, medians of 15:
+// LookUps_WriteShortest/krokhin 28.0 to 28.9 ms against 29.9 to 32.6 ms for
+// LookUps_ToChars/krokhin, where a quarter of the look-ups miss, and 9.2 to 10.1 ms against 9.9
+// to 10.6 ms for the start-up retention text, where 3 in 100 miss. kelvo-cli predict on
+// 100,000,000 residues took 5 to 8 % longer with std::to_chars in its place with the Krokhin set,
+// and 1 to 4 % longer with the start-up text, in alternating runs. On the misses alone, one after
+// another (Misses_*), the two run within a few per cent of each other.
 char* WriteShortest(char* out, float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const float magnitude = std::fabs(value);

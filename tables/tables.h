@@ -21,8 +21,8 @@
 //   tests/peptidelines_test.cpp PeptideLines.*
 // - The chart's own PeakX and PeakHeight (chart/peakplace.h): the line DrawPeak draws.
 //   tests/predicttable_test.cpp PredictTable.RowsAreThePeaksTheChartDraws
-// - ShortestFloatCache and WriteShortest (shortestfloat.h): std::to_chars of a float.
-//   tests/shortestfloat_test.cpp
+// - ShortestFloatCache and WriteShortest (shortestfloat.h): std::to_chars of a float; kept for
+//   the rows of bench/tables_bench.cpp named beside them. tests/shortestfloat_test.cpp
 // - PredictTable (predicttable.h): one row for each peak RedrawChart draws, in its order.
 //   tests/predicttable_test.cpp, tests/kelvocli_test.cpp KelvoCliPredict.*
 //
@@ -33,7 +33,6 @@
 //   tests/cleavage_test.cpp CleavageRule.BeforeEverySiteIsTheCutOfMakePeptide
 // - LineMasses (model/peptidemasses.h): PeptideMass of each line.
 //   tests/peptidemasses_test.cpp
-// - WriteWhole (numbertexts.h): std::to_chars of a whole number. tests/numbertexts_test.cpp
 //
 // OutputStream (outputstream.h) gathers the output and writes it in large blocks.
 #include "chart/peakplace.h"

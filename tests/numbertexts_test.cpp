@@ -12,21 +12,6 @@ std::string Written(std::int64_t mass) {
     return std::string(text, WriteMass(text, mass));
 }
 
-std::string Whole(std::uint64_t n) {
-    char text[kNumberChars];
-    return std::string(text, WriteWhole(text, n));
-}
-
-TEST(WriteWhole, WritesEveryNumberOfDigits) {
-    EXPECT_EQ(Whole(0), "0");
-    EXPECT_EQ(Whole(7), "7");
-    EXPECT_EQ(Whole(10), "10");
-    EXPECT_EQ(Whole(99), "99");
-    EXPECT_EQ(Whole(100), "100");
-    EXPECT_EQ(Whole(1005), "1005");
-    EXPECT_EQ(Whole(18446744073709551615ULL), "18446744073709551615");
-}
-
 TEST(WriteMass, WritesFiveDecimalsRoundedHalfUp) {
     EXPECT_EQ(Written(0), "0.00000");
     EXPECT_EQ(Written(180'105'647), "18.01056");
