@@ -61,7 +61,10 @@ void WriteDigestRecord(OutputStream& out, std::string_view header, const Cleavag
 void WriteDigestLines(OutputStream& out, const PeptideLines& peptides, std::size_t count) {
     // Eight letters a step, their site marks cleared together: a line may be read up to seven
     // bytes beyond its end (the letters are padded) and written as far (the room reserved),
-    // and the next line or the line break overwrites what lies beyond it.
+    // and the next line or the line break overwrites what lies beyond it. Against a letter a
+    // step, the row "digest --missed 2" of kelvo_cli_bench: 0.36 against 0.43 s on 20,000,000
+    // residues with --min-length 6 (alternating runs); the digest tests of the cleavage options
+    // pin the bytes.
     constexpr std::size_t kStep = 8;
     static_assert(PeptideLines::kPadding >= kStep);
     constexpr std::uint64_t kLetterBits = 0x0101010101010101ULL * (0xFFU & ~kSiteMark);
