@@ -69,7 +69,7 @@ constexpr auto kSubcommands = std::to_array<SubcommandInfo>({
      RunEvaluate,
      kEvaluate,
      "evaluate",
-     "how well a retention set predicts measured retention times",
+     "how well a retention set or model predicts measured retention times",
      "Scores every peptide of a table of measured retention times with a retention set and tells "
      "how well the summed retention predicts the times: Pearson r and Spearman rho, the "
      "least-squares line time = a + b x sum, and after it the mean absolute error and the "
@@ -80,18 +80,22 @@ constexpr auto kSubcommands = std::to_array<SubcommandInfo>({
      {},
      "MEASURED is separated by tabs, commas or blanks, one peptide a row. A header row naming "
      "peptide or sequence and rt, time or retention time (in any case) tells the columns, and a "
-     "unit in brackets after the time's name, rt (min), labels the plot; without one the first "
-     "two columns are peptide and time. A peptide is scored as a line of the peptide box: its "
-     "letters are upper-cased and only A to Z count, so m and M(ox) score as M (O and X add the "
-     "value of an unknown letter, 0 unless the set has a line for one), while a mark written with "
-     "residue letters, such as C(cam), adds those residues too. Rows whose time is no number or "
-     "whose peptide has no letter are skipped and counted."},
-    {Subcommand::Fit, RunFit, kFit, "fit", "a retention set fitted to measured retention times",
+     "unit in brackets after the time's name, rt (min), labels the plot; MaxQuant's evidence.txt "
+     "and msms.txt, DeepLC's seq,modifications,tr and x,y tables are known too. Without a header "
+     "the first two columns are peptide and time. Modified residues written as MaxQuant writes "
+     "them, in brackets or parentheses (M[Oxidation], M(ox), S[+79.966]), as DeepLC's list or as "
+     "the digits 1 to 4 score as their residue with a retention set; a model has letters of its "
+     "own for oxidised M, phospho S, T and Y and an acetylated N-terminus. Any other peptide is "
+     "scored as a line of the peptide box: upper-cased, only A to Z count. Rows whose time is no "
+     "number or whose peptide has no letter are skipped and counted."},
+    {Subcommand::Fit, RunFit, kFit, "fit",
+     "a retention set or sequence model fitted to measured retention times",
      "Fits the twenty residue retention values and an intercept to a table of measured times by "
      "least squares, each value pulled a little toward the base set's (scaled to the times), and "
      "writes them as a retention parameter file with the base set's vertical values. Prints the "
      "figures of evaluate for the peptides it was fitted to and by K-fold cross-validation, and "
-     "the intercept.",
+     "the intercept. With --model it fits a sequence model instead, which also weighs where "
+     "residues lie and the peptide's length, and writes it as a model file (.tsv).",
      "MEASURED",
      "the table of measured times, read as evaluate reads it (kelvo-cli evaluate --help); at "
      "least 25 peptides",
