@@ -81,11 +81,7 @@ const Table& ScoreTable() {
 MeasuredTable AdditiveTable(const Table& table) {
     MeasuredTable measured;
     for (std::size_t i = 0; i < table.peptides.size(); ++i) {
-        for (const char c : table.peptides[i]) {
-            if (const char residue = BaseResidue(c); residue != '\0') {
-                measured.letters += residue;
-            }
-        }
+        AppendResidues(table.peptides[i], measured.letters);
         measured.ends.push_back(measured.letters.size());
         measured.times.push_back(table.times[i]);
     }
@@ -95,11 +91,7 @@ MeasuredTable AdditiveTable(const Table& table) {
 ResidueValues StartUpValues() {
     ParameterTables tables;
     ParseRetentionText(kDefaultRetentionText, tables);
-    ResidueValues base{};
-    for (std::size_t r = 0; r < base.size(); ++r) {
-        base[r] = tables.retention[r + 1];
-    }
-    return base;
+    return RetentionValuesOf(tables);
 }
 
 // ---- fitting 100,000 peptides

@@ -108,11 +108,7 @@ Table ReadTable(const char* path) {
 MeasuredTable AdditiveTable(const Table& table, const std::vector<std::size_t>& rows) {
     MeasuredTable measured;
     for (const std::size_t i : rows) {
-        for (const char c : table.peptides[i]) {
-            if (const char residue = BaseResidue(c); residue != '\0') {
-                measured.letters += residue;
-            }
-        }
+        AppendResidues(table.peptides[i], measured.letters);
         measured.ends.push_back(measured.letters.size());
         measured.times.push_back(table.times[i]);
     }
@@ -122,11 +118,7 @@ MeasuredTable AdditiveTable(const Table& table, const std::vector<std::size_t>& 
 ResidueValues StartUpValues() {
     ParameterTables tables;
     ParseRetentionText(kDefaultRetentionText, tables);
-    ResidueValues base{};
-    for (std::size_t r = 0; r < base.size(); ++r) {
-        base[r] = tables.retention[r + 1];
-    }
-    return base;
+    return RetentionValuesOf(tables);
 }
 
 double AdditiveTime(const RetentionFit& fit, const std::string& peptide) {

@@ -20,17 +20,8 @@ namespace kelvo {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 std::string_view Trimmed(std::string_view field) {
-    while (!field.empty() && IsBlank(field.front())) {
-        field.remove_prefix(1);
-    }
-    while (!field.empty() && IsBlank(field.back())) {
-        field.remove_suffix(1);
-    }
+    field = TrimBlanks(field);
     if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
         field = field.substr(1, field.size() - 2);
     }
@@ -64,16 +55,6 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string_
         }
         line.remove_prefix(at + 1);
     }
-}
-
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (IsCapital(c)) {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
 }
 
 struct Columns {
@@ -114,12 +95,12 @@ Columns ColumnsOf(const std::vector<std::string_view>& fields, char separator) {
     std::vector<std::string> names;
     for (const std::string_view field : fields) {
         const bool unit = field.starts_with('(') || field.starts_with('[');
-        const std::string lower = LowerCase(field);
+        const std::string lower = LowerCaseAscii(field);
         // the whole word: "retention timestamp" is two names
         const bool time =
             lower == "time" || lower.starts_with("time(") || lower.starts_with("time[");
         if (separator == ' ' && !names.empty() &&
-            (unit || (time && LowerCase(names.back()) == "retention"))) {
+            (unit || (time && LowerCaseAscii(names.back()) == "retention"))) {
             names.back() += " " + std::string(field);
         } else {
             names.emplace_back(field);
@@ -130,7 +111,7 @@ Columns ColumnsOf(const std::vector<std::string_view>& fields, char separator) {
     Columns columns;
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string unit = TakeUnit(names[i]);
-        const std::string name = LowerCase(names[i]);
+        const std::string name = LowerCaseAscii(names[i]);
         const auto first = [i](std::optional<std::size_t>& column) {
             if (!column) {
                 column = i;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelvo {
@@ -73,6 +74,16 @@ constexpr char BaseResidue(char token) {
         return 'Y';
     default:
         return IsModelToken(token) && token != 'n' ? token : '\0';
+    }
+}
+
+/// Appends the residues tokens stand on to letters, as a retention set scores them: a modified
+/// residue as its residue, an acetylated N-terminus as nothing.
+inline void AppendResidues(std::string_view tokens, std::string& letters) {
+    for (const char token : tokens) {
+        if (const char residue = BaseResidue(token); residue != '\0') {
+            letters += residue;
+        }
     }
 }
 

@@ -35,30 +35,6 @@ constexpr std::array<KnownModification, 4> kKnownModifications = {{
     {Modification::Carbamidomethyl, "carbamidomethyl", "cam", "unimod:4", 57.021464},
 }};
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (IsCapital(c)) {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 char UpperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -92,7 +68,7 @@ std::optional<double> MassShift(std::string_view text, int& decimals) {
 
 // The known modification a bracket's text names or weighs, or none.
 const KnownModification* KnownModificationOf(std::string_view text) {
-    std::string name = LowerCase(Trimmed(text));
+    std::string name = LowerCaseAscii(TrimBlanks(text));
     if (name.starts_with("u:")) { // the Unimod prefix of a name, "U:Oxidation"
         name.erase(0, 2);
     }
@@ -111,7 +87,7 @@ const KnownModification* KnownModificationOf(std::string_view text) {
     // The site MaxQuant writes after a name, "Oxidation (M)", "Acetyl (Protein N-term)".
     if (const std::size_t open = name.find(" (");
         open != std::string::npos && name.ends_with(')')) {
-        name = std::string(Trimmed(std::string_view(name).substr(0, open)));
+        name = std::string(TrimBlanks(std::string_view(name).substr(0, open)));
     }
     for (const KnownModification& known : kKnownModifications) {
         if (name == known.name || name == known.shortName || name == known.accession) {
@@ -224,7 +200,7 @@ std::optional<Site> DigitSite(char c) {
 Reading ReadSequence(std::string_view sequence) {
     Reading reading;
     // MaxQuant's and Spectronaut's underscores around the peptide.
-    std::string_view text = Trimmed(sequence);
+    std::string_view text = TrimBlanks(sequence);
     while (text.starts_with('_')) {
         text.remove_prefix(1);
     }
@@ -288,16 +264,16 @@ Reading ReadSequence(std::string_view sequence) {
 
 // Adds the modifications of a DeepLC list, "2|Oxidation|0|Acetyl".
 void AddListed(Reading& reading, std::string_view list) {
-    list = Trimmed(list);
+    list = TrimBlanks(list);
     // MaxQuant's own "Modifications" column, read as a list when a table has lost its modified
     // sequence, says "Unmodified" for none; its names without places are refused below.
-    if (list.empty() || LowerCase(list) == "unmodified") {
+    if (list.empty() || LowerCaseAscii(list) == "unmodified") {
         return;
     }
     std::vector<std::string_view> parts;
     for (std::string_view rest = list;;) {
         const std::size_t bar = rest.find('|');
-        parts.push_back(Trimmed(rest.substr(0, bar)));
+        parts.push_back(TrimBlanks(rest.substr(0, bar)));
         if (bar == std::string_view::npos) {
             break;
         }
@@ -338,7 +314,7 @@ ModelPeptide Tokens(const Reading& reading, std::string_view sequence) {
     }
     peptide.refusal = reading.refusal;
     if (peptide.refusal.empty() && reading.sites.empty()) {
-        peptide.refusal = "\"" + std::string(Trimmed(sequence)) + "\" holds no residue";
+        peptide.refusal = "\"" + std::string(TrimBlanks(sequence)) + "\" holds no residue";
     }
     if (!peptide.refusal.empty()) {
         return peptide;

@@ -132,6 +132,14 @@ RetentionFit FitMoments(const Moments& m, const Vector& meanX, double meanY, con
 
 } // namespace
 
+ResidueValues RetentionValuesOf(const ParameterTables& tables) {
+    ResidueValues values{};
+    for (std::size_t r = 0; r < values.size(); ++r) {
+        values[r] = tables.retention[r + 1];
+    }
+    return values;
+}
+
 CrossValidatedFit FitRetention(const MeasuredTable& table, const ResidueValues& baseValues,
                                std::size_t folds) {
     const std::size_t size = table.Size();

@@ -5,6 +5,7 @@
 // over the twenty residues, each c pulled toward a base value so that a residue the data hardly
 // holds keeps a sensible one, and the same fit cross-validated over folds.
 #include "calibration/measuredtable.h"
+#include "model/parametertables.h"
 #include "model/residues.h"
 
 #include <array>
@@ -15,6 +16,9 @@ namespace kelvo {
 
 /// Twenty values in the order of kResidueLetters ("A" first, "Y" last).
 using ResidueValues = std::array<double, kResidueCount>;
+
+/// The twenty retention values of a parsed set, in the order of kResidueLetters.
+ResidueValues RetentionValuesOf(const ParameterTables& tables);
 
 /// The outcome of one fit.
 struct RetentionFit {

@@ -46,11 +46,7 @@ void ScoreModifiedAsResidues(MeasuredTable& table) {
         if (tokens.empty()) {
             letters += table.Peptide(i);
         }
-        for (const char token : tokens) {
-            if (const char residue = BaseResidue(token); residue != '\0') {
-                letters += residue;
-            }
-        }
+        AppendResidues(tokens, letters);
         ends.push_back(letters.size());
     }
     table.letters = std::move(letters);
@@ -320,10 +316,7 @@ int RunFit(const CommandLine& line) {
                                          " peptides to share among them");
         return kExitFailed;
     }
-    ResidueValues base{};
-    for (std::size_t r = 0; r < base.size(); ++r) {
-        base[r] = inputs.tables.retention[r + 1];
-    }
+    const ResidueValues base = RetentionValuesOf(inputs.tables);
 
     // ---- the fit, and the file's text
     const CrossValidatedFit fitted = FitRetention(table, base, line.folds);

@@ -23,6 +23,17 @@ constexpr bool IsAsciiLetter(char c) {
     return IsCapital(c) || (c >= 'a' && c <= 'z');
 }
 
+/// True for the blanks that part fields: the space and the tab.
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+/// text without the blanks at its start and end.
+std::string_view TrimBlanks(std::string_view text);
+
+/// The text with A to Z turned into a to z; every other byte is kept as it is.
+std::string LowerCaseAscii(std::string_view text);
+
 /// True when text ends in ending, the letters A to Z matched in either case.
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
 

@@ -21,11 +21,7 @@ constexpr const std::array<double, 20>& kTrue = kKnownValues;
 ResidueValues StartUpValues() {
     ParameterTables tables;
     ParseRetentionText(kDefaultRetentionText, tables);
-    ResidueValues base{};
-    for (std::size_t r = 0; r < base.size(); ++r) {
-        base[r] = tables.retention[r + 1];
-    }
-    return base;
+    return RetentionValuesOf(tables);
 }
 
 // The synthetic peptides as a table, with a seed of their own.
